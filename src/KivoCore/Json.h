@@ -1,0 +1,32 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kivo::Json {
+
+using Value = nlohmann::ordered_json; // keeps the order keys were added in
+
+struct WriteOptions {
+    bool pretty = false;        // two-space indent, "key" : value
+    bool sortedKeys = false;    // keys in byte order, at every level
+    bool escapeSlashes = true;  // "/" written as "\/", as the platform encoder does
+};
+
+// One writer for the byte-exact forms stored in files and settings: the key
+// order of the value (or sorted), "\/" escapes, integers without a fraction,
+// reals in their shortest form that reads back exactly ("0.1", "1", "1e+20").
+std::string write(const Value& value, const WriteOptions& options = {});
+std::string write(const nlohmann::json& value, const WriteOptions& options = {});
+
+// Parses a whole document; nothing on any error.
+std::optional<Value> parse(std::string_view text);
+
+// Reads a member of an object when it has the given kind; nothing otherwise.
+std::optional<std::string> string(const Value& object, const char* key);
+std::optional<double> number(const Value& object, const char* key);
+std::optional<int64_t> integer(const Value& object, const char* key);
+std::optional<bool> boolean(const Value& object, const char* key);
+
+} // namespace kivo::Json
