@@ -4,8 +4,18 @@
 #include "KivoCore/Json.h"
 #include "KivoCore/Localization.h"
 #include "Metrics/SpeedMeasurer.h"
+#include "Models/AppDefaults.h"
+#include "Models/DefaultsStore.h"
+#include "Pet/PetSignals.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent>
 
 namespace kivo {
+
+namespace {
+const QString kKey = QStringLiteral("speedTest");
+}
 
 QByteArray SpeedTest::Reading::toJson() const
 {
@@ -27,6 +37,69 @@ std::optional<SpeedTest::Reading> SpeedTest::Reading::fromJson(const QByteArray&
     if (!down || !up || !date)
         return std::nullopt;
     return Reading{*down, *up, *date};
+}
+
+SpeedTest::SpeedTest(DefaultsStore& store, Measure measure, QObject* parent)
+    : QObject(parent), store_(store), measure_(std::move(measure))
+{
+    // Data that does not read as a reading stays where it is until the next
+    // good test overwrites it.
+    if (const auto data = store_.data(kKey))
+        last_ = Reading::fromJson(*data);
+}
+
+SpeedTest::~SpeedTest() = default;
+
+SpeedTest& SpeedTest::shared()
+{
+    static SpeedTest* instance = new SpeedTest(AppDefaults::store());
+    return *instance;
+}
+
+void SpeedTest::run()
+{
+    if (isRunning_)
+        return;
+    setRunning(true);
+    setFailed(false);
+    // The watcher belongs to this object, so a result that comes back after it
+    // is gone goes nowhere; the measurement itself ends by its own deadline.
+    auto* watcher = new QFutureWatcher<std::optional<Reading>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        finish(watcher->future().result());
+    });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), measure_));
+}
+
+void SpeedTest::finish(const std::optional<Reading>& reading)
+{
+    setRunning(false);
+    if (!reading) {
+        setFailed(true);
+        return;
+    }
+    save(*reading);
+    PetSignals::shared().send(PetSignal::speedTest);
+}
+
+void SpeedTest::save(const Reading& reading)
+{
+    last_ = reading;
+    emit lastChanged();
+    store_.setData(kKey, reading.toJson());
+}
+
+void SpeedTest::setRunning(bool running)
+{
+    isRunning_ = running;
+    emit isRunningChanged();
+}
+
+void SpeedTest::setFailed(bool failed)
+{
+    failed_ = failed;
+    emit failedChanged();
 }
 
 const QString& SpeedTest::helpText()

@@ -2,11 +2,71 @@
 #include "Metrics/SpeedMeasurer.h"
 #include "Metrics/SpeedRow.h"
 #include "Metrics/SpeedTest.h"
+#include "Models/DefaultsStore.h"
 #include "Pet/PetSignals.h"
+#include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <deque>
+#include <condition_variable>
+#include <mutex>
+
 using namespace kivo;
+
+namespace {
+
+// A measurer that holds each measurement until the test lets one finish, and
+// answers the readings it was given in turn.
+class HeldMeasurer {
+public:
+    explicit HeldMeasurer(std::deque<std::optional<SpeedTest::Reading>> answers) : answers_(std::move(answers)) {}
+
+    SpeedTest::Measure function()
+    {
+        return [this] {
+            ++calls_;
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return permits_ > 0; });
+            --permits_;
+            auto answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        };
+    }
+    // Lets one measurement, under way or still to come, finish.
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        ++permits_;
+        wake_.notify_all();
+    }
+    int calls() const { return calls_.load(); }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int permits_ = 0;
+    std::deque<std::optional<SpeedTest::Reading>> answers_;
+    std::atomic<int> calls_{0};
+};
+
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+} // namespace
 
 TEST(SpeedTestParse, ReadsThroughputsInBitsPerSecond)
 {
@@ -97,4 +157,77 @@ TEST(PetSignals, DeliversBeforeSendReturnsAndKeepsNothing)
     });
     PetSignals::shared().send(PetSignal::speedTest);
     EXPECT_EQ(heard, 1);
+}
+
+TEST(SpeedTest, KeepsItsReadingAcrossRestartsAndLeavesUnreadableDataAlone)
+{
+    test::TempHome home;
+    home.applyToThisProcess();
+    auto store = DefaultsStore::open(QStringLiteral("kivo.test.speed"));
+
+    store->setData(QStringLiteral("speedTest"), QByteArray("{\"downMbps\": 1}"));
+    EXPECT_EQ(SpeedTest(*store).last(), std::nullopt);
+    EXPECT_EQ(store->data(QStringLiteral("speedTest")), QByteArray("{\"downMbps\": 1}"));
+
+    const SpeedTest::Reading reading{94.5, 12.25, 789'000'000.75};
+    {
+        SpeedTest speed(*store);
+        int published = 0;
+        QObject::connect(&speed, &SpeedTest::lastChanged, [&] { ++published; });
+        speed.save(reading);
+        EXPECT_EQ(speed.last(), reading);
+        EXPECT_EQ(published, 1);
+    }
+    EXPECT_EQ(store->data(QStringLiteral("speedTest")),
+              QByteArray(R"({"downMbps":94.5,"upMbps":12.25,"date":789000000.75})"));
+    SpeedTest restarted(*store);
+    EXPECT_EQ(restarted.last(), reading);
+    EXPECT_FALSE(restarted.isRunning());
+    EXPECT_FALSE(restarted.failed());
+}
+
+TEST(SpeedTest, RunsOneMeasurementAtATimeAndKeepsTheLastReadingOnFailure)
+{
+    test::TempHome home;
+    home.applyToThisProcess();
+    auto store = DefaultsStore::open(QStringLiteral("kivo.test.speed"));
+    const SpeedTest::Reading first{50, 12.5, 100};
+    const SpeedTest::Reading second{80, 20, 200};
+    HeldMeasurer measurer({first, std::nullopt, second});
+    SpeedTest speed(*store, measurer.function());
+    int petHeard = 0;
+    QObject listener;
+    QObject::connect(&PetSignals::shared(), &PetSignals::events, &listener, [&](PetSignal) { ++petHeard; });
+
+    // A second request while one runs starts nothing.
+    speed.run();
+    EXPECT_TRUE(speed.isRunning());
+    ASSERT_TRUE(waitFor([&] { return measurer.calls() == 1; }));
+    speed.run();
+    measurer.release();
+    ASSERT_TRUE(waitFor([&] { return !speed.isRunning(); }));
+    EXPECT_EQ(measurer.calls(), 1);
+    EXPECT_EQ(speed.last(), first);
+    EXPECT_FALSE(speed.failed());
+    EXPECT_EQ(SpeedTest::Reading::fromJson(*store->data(QStringLiteral("speedTest"))), first);
+    EXPECT_EQ(petHeard, 1);
+
+    // A failure keeps the earlier reading, stored and shown, and tells the pet nothing.
+    speed.run();
+    measurer.release();
+    ASSERT_TRUE(waitFor([&] { return !speed.isRunning(); }));
+    EXPECT_TRUE(speed.failed());
+    EXPECT_EQ(speed.last(), first);
+    EXPECT_EQ(SpeedTest::Reading::fromJson(*store->data(QStringLiteral("speedTest"))), first);
+    EXPECT_EQ(petHeard, 1);
+
+    // The next one clears the failure as it starts and replaces the reading.
+    speed.run();
+    EXPECT_FALSE(speed.failed());
+    EXPECT_EQ(speed.last(), first);
+    measurer.release();
+    ASSERT_TRUE(waitFor([&] { return !speed.isRunning(); }));
+    EXPECT_EQ(speed.last(), second);
+    EXPECT_EQ(petHeard, 2);
+    EXPECT_EQ(measurer.calls(), 3);
 }
