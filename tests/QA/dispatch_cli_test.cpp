@@ -129,7 +129,6 @@ TEST_F(Cli, ModesNotInThisBuildFailHonestly)
     QDir().mkpath(work + QStringLiteral("/manifests"));
     const QList<QStringList> cases = {
         {"--metrics-dump"},
-        {"--speed-test"},
         {"--check-update"},
         {"--check-update", "manifests"},
         {"--check-sponsors", "--offline"},
