@@ -191,6 +191,14 @@ std::optional<CatProfile> CatProfile::fromJson(const Json::Value& value)
     return p;
 }
 
+std::optional<CatProfile> CatProfile::fromJsonText(std::string_view text)
+{
+    const auto value = Json::parse(text);
+    if (!value)
+        return std::nullopt;
+    return fromJson(*value);
+}
+
 bool CatProfile::operator==(const CatProfile& o) const
 {
     const bool sameName = name == o.name || Text::nfc(name) == Text::nfc(o.name);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kivo {
@@ -115,6 +116,7 @@ struct CatProfile {
     Json::Value toJson() const;
     // Strict: every key but "traits" required with its exact type; unknown keys ignored.
     static std::optional<CatProfile> fromJson(const Json::Value& value);
+    static std::optional<CatProfile> fromJsonText(std::string_view text);
 
     // Names compare by canonical equivalence (composed and decomposed Hangul are one name).
     bool operator==(const CatProfile& other) const;
