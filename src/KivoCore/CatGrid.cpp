@@ -1,5 +1,7 @@
 #include "KivoCore/CatGrid.h"
 
+#include "KivoCore/CatPalette.h"
+
 #include <algorithm>
 
 namespace kivo {
@@ -66,6 +68,25 @@ std::optional<CatGrid::Bounds> CatGrid::bounds() const
             b->maxY = std::max(b->maxY, y);
         }
     return b;
+}
+
+std::vector<uint8_t> CatGrid::rgba(const CatPalette& palette, int x0, int outWidth) const
+{
+    outWidth = std::max(0, outWidth);
+    std::vector<uint8_t> out(size_t(outWidth) * size_t(height) * 4, 0);
+    for (int y = 0; y < height; ++y)
+        for (int i = 0; i < outWidth; ++i) {
+            const int x = x0 + i;
+            if (!contains(x, y) || at(x, y).part == CatPart::none)
+                continue;
+            const PixelColor c = palette.color(*this, x, y);
+            uint8_t* px = &out[(size_t(y) * outWidth + i) * 4];
+            px[0] = c.r;
+            px[1] = c.g;
+            px[2] = c.b;
+            px[3] = 255;
+        }
+    return out;
 }
 
 } // namespace kivo
