@@ -17,7 +17,7 @@ std::vector<std::vector<CatGrid>> grids(const CatProfile& profile, const std::ve
         painted.reserve(list.size());
         for (const CatRig& rig : list) {
             CatGrid g(workWidth, workHeight);
-            painter.paint(rig, g, originX);
+            painter.paint(rig, g, workOriginX);
             painted.push_back(std::move(g));
         }
         out.push_back(std::move(painted));
@@ -39,7 +39,7 @@ std::optional<Span> union_(const std::vector<std::vector<CatGrid>>& grids)
     return u;
 }
 
-int windowStart(const std::optional<Span>& u)
+int cropStart(const std::optional<Span>& u)
 {
     if (!u)
         return (workWidth - frameWidth) / 2;
@@ -63,7 +63,7 @@ Result render(const CatProfile& profile)
     }
 
     const auto painted = grids(profile, rigs);
-    const int x0 = windowStart(union_(painted));
+    const int x0 = cropStart(union_(painted));
     const CatPalette palette(profile);
 
     Result result;

@@ -3,6 +3,7 @@
 #include "KivoCore/CatProfile.h"
 #include "KivoCore/CatRig.h"
 #include "KivoCore/DogPose.h"
+#include "KivoCore/DogRenderer.h"
 #include "KivoCore/ExtraMotion.h"
 
 #include <cstdint>
@@ -30,10 +31,11 @@ struct Span {
     bool operator==(const Span&) const = default;
 };
 
+// The work grid every frame is painted on, and the column the cat's rear starts at.
 inline constexpr int workWidth = 58;
-inline constexpr int workHeight = 20;
-inline constexpr int originX = 20;
-inline constexpr int frameWidth = 34;
+inline constexpr int workHeight = SpriteCanvas::height;
+inline constexpr int workOriginX = 20;
+inline constexpr int frameWidth = SpriteCanvas::width;
 
 // Paints and crops everything; callers keep the result rather than calling it per frame.
 Result render(const CatProfile& profile);
@@ -47,7 +49,7 @@ std::vector<std::vector<CatGrid>> grids(const CatProfile& profile, const std::ve
 // The columns covered by every grid that has bounds; nothing when none has.
 std::optional<Span> union_(const std::vector<std::vector<CatGrid>>& grids);
 // The first work column of the shared window for a union.
-int windowStart(const std::optional<Span>& u);
+int cropStart(const std::optional<Span>& u);
 
 } // namespace CatRenderer
 

@@ -51,7 +51,7 @@ TEST(CatRenderer, OneWindowForEveryFrame)
     const auto grids = CatRenderer::grids(profile, allRigs());
     const auto u = CatRenderer::union_(grids);
     ASSERT_TRUE(u);
-    const int x0 = CatRenderer::windowStart(u);
+    const int x0 = CatRenderer::cropStart(u);
     const CatPalette palette(profile);
     const auto r = CatRenderer::render(profile);
 
@@ -84,12 +84,12 @@ TEST(CatRenderer, OneWindowForEveryFrame)
 TEST(CatRenderer, WindowStart)
 {
     using S = CatRenderer::Span;
-    EXPECT_EQ(CatRenderer::windowStart(std::nullopt), 12);
-    EXPECT_EQ(CatRenderer::windowStart(S{20, 45}), 16); // 20 - (33 - 25) / 2
-    EXPECT_EQ(CatRenderer::windowStart(S{20, 44}), 16); // odd spare column goes to the right
-    EXPECT_EQ(CatRenderer::windowStart(S{10, 10}), -6);
-    EXPECT_EQ(CatRenderer::windowStart(S{0, 57}), 12); // wider than the frame: cut on both sides
-    EXPECT_EQ(CatRenderer::windowStart(S{0, 34}), 0);  // 0 - (33 - 34) / 2 truncates to 0
+    EXPECT_EQ(CatRenderer::cropStart(std::nullopt), 12);
+    EXPECT_EQ(CatRenderer::cropStart(S{20, 45}), 16); // 20 - (33 - 25) / 2
+    EXPECT_EQ(CatRenderer::cropStart(S{20, 44}), 16); // odd spare column goes to the right
+    EXPECT_EQ(CatRenderer::cropStart(S{10, 10}), -6);
+    EXPECT_EQ(CatRenderer::cropStart(S{0, 57}), 12); // wider than the frame: cut on both sides
+    EXPECT_EQ(CatRenderer::cropStart(S{0, 34}), 0);  // 0 - (33 - 34) / 2 truncates to 0
 
     // Grids holding only effects have no union.
     CatGrid fx(58, 20);
