@@ -2,6 +2,8 @@
 
 #include "KivoCore/DogPalette.h"
 
+#include <algorithm>
+
 namespace kivo {
 
 namespace {
@@ -15,17 +17,35 @@ ArtGrid::ArtGrid(int w, int h)
 
 void ArtGrid::drawOutline()
 {
-    // Collect first, then write: the outline is one cell thick and never grows from itself.
-    std::vector<size_t> collected;
+    // Decide every cell from the grid as it was, then write: the outline is one cell thick
+    // and never grows from cells it has just created. Only the box around the solid cells
+    // can change, so only that box is scanned.
+    const size_t n = cells.size();
+    std::vector<uint8_t> solid(n);
+    int minX = width, maxX = -1, minY = height, maxY = -1;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            if (at(x, y).part != ArtPart::none)
+            const size_t i = size_t(x + y * width);
+            if ((solid[i] = cells[i].isSolid())) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    if (maxX < 0)
+        return;
+    const int x1 = std::max(0, minX - 1), x2 = std::min(width - 1, maxX + 1);
+    const int y1 = std::max(0, minY - 1), y2 = std::min(height - 1, maxY + 1);
+    std::vector<size_t> collected;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) {
+            const size_t i = size_t(x + y * width);
+            if (cells[i].part != ArtPart::none)
                 continue;
-            for (const auto& d : kNeighbours)
-                if (isSolid(x + d[0], y + d[1])) {
-                    collected.push_back(size_t(x + y * width));
-                    break;
-                }
+            if ((x > 0 && solid[i - 1]) || (x + 1 < width && solid[i + 1]) || (y > 0 && solid[i - size_t(width)])
+                || (y + 1 < height && solid[i + size_t(width)]))
+                collected.push_back(i);
         }
     for (size_t i : collected)
         cells[i] = ArtCell{ArtPart::outline, ArtZone::coat, ArtInk::none};

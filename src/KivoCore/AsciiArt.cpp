@@ -8,23 +8,14 @@ std::vector<uint8_t> rgba(const QString& art, const Palette& palette)
 {
     constexpr int W = 34, H = 20;
     std::vector<uint8_t> out(W * H * 4, 0);
-    // Split on line-feed characters; a carriage return joined to its line feed
-    // forms one character and does not end a line.
-    std::vector<QStringList> lines(1);
-    for (const QString& ch : Text::graphemes(art)) {
-        if (ch == QLatin1String("\n"))
-            lines.emplace_back();
-        else
-            lines.back().push_back(ch);
-    }
     int row = 0;
-    for (const QStringList& line : lines) {
-        if (line.isEmpty())
-            continue;
+    for (const QString& line : art.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (row >= H)
             break;
-        for (int col = 0; col < W && col < line.size(); ++col) {
-            auto it = palette.find(line[col]);
+        // Columns are user-perceived characters, so a combined character takes one pixel.
+        const QStringList chars = Text::graphemes(line);
+        for (int col = 0; col < W && col < chars.size(); ++col) {
+            auto it = palette.find(chars[col]);
             if (it == palette.end())
                 continue;
             uint8_t* p = &out[size_t(row * W + col) * 4];

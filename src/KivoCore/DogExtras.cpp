@@ -141,12 +141,11 @@ void ask(std::vector<uint8_t>& frame, int x, int y)
         ExtraImages::putIfClear(frame, p.x, p.y, fill);
 }
 
-std::vector<std::vector<uint8_t>> framesOf(const DogPainter& painter, const DogPalette& palette,
+std::vector<std::vector<uint8_t>> framesOf(const std::vector<ArtGrid>& paintedGrids, const DogPalette& palette,
                                            const DogExtras::Layout& lay, ExtraMotion motion)
 {
     std::vector<std::vector<uint8_t>> out;
     const auto list = steps(motion);
-    const auto paintedGrids = grids(painter, motion);
     for (size_t i = 0; i < list.size() && i < paintedGrids.size(); ++i) {
         const Step& step = list[i];
         const ArtGrid& g = paintedGrids[i];
@@ -163,6 +162,30 @@ std::vector<std::vector<uint8_t>> framesOf(const DogPainter& painter, const DogP
     return out;
 }
 
+// The window around the bowl and the dog of both motions' grids.
+DogExtras::Layout layoutOf(const DogProfile& profile, const DogPainter& painter, const std::vector<ArtGrid>& hungry,
+                           const std::vector<ArtGrid>& eat)
+{
+    // The bowl is centred under a nose lowered to row 14.
+    const ArtGrid reference = gridWithNoseOn(painter, standingRig(0, 0, TailPose::rest, false), 14);
+    const auto nose = noseCell(reference);
+    const int bowlX = nose ? nose->x - 3 : 40 - 3;
+
+    int left = bowlX, right = bowlX + Bowl::width - 1;
+    for (const auto* list : {&hungry, &eat})
+        for (const ArtGrid& g : *list)
+            if (const auto b = g.bounds()) {
+                left = std::min(left, b->minX);
+                right = std::max(right, b->maxX);
+            }
+    const int width = right - left + 1;
+
+    const int poseStart = DogRenderer::cropStart(DogRenderer::union_(DogRenderer::grids(profile)));
+    // Reuse the pose window when everything fits with a free column at each side.
+    const int x0 = left >= poseStart + 1 && right <= poseStart + kW - 2 ? poseStart : left - (kW - width) / 2;
+    return DogExtras::Layout{x0, bowlX, width};
+}
+
 } // namespace
 
 namespace DogExtras {
@@ -173,45 +196,27 @@ Layout layout(const DogProfile& profile, const DogPainter* given)
     if (!given)
         own.emplace(profile);
     const DogPainter& painter = given ? *given : *own;
-
-    // The bowl is centred under a nose lowered to row 14.
-    const ArtGrid reference = gridWithNoseOn(painter, standingRig(0, 0, TailPose::rest, false), 14);
-    const auto nose = noseCell(reference);
-    const int bowlX = nose ? nose->x - 3 : 40 - 3;
-
-    int left = bowlX, right = bowlX + Bowl::width - 1;
-    for (ExtraMotion motion : {ExtraMotion::hungry, ExtraMotion::eat})
-        for (const ArtGrid& g : grids(painter, motion))
-            if (const auto b = g.bounds()) {
-                left = std::min(left, b->minX);
-                right = std::max(right, b->maxX);
-            }
-    const int width = right - left + 1;
-
-    const int poseStart = DogRenderer::cropStart(DogRenderer::union_(DogRenderer::grids(profile)));
-    // Reuse the pose window when everything fits with a free column at each side.
-    const int x0 = left >= poseStart + 1 && right <= poseStart + kW - 2 ? poseStart : left - (kW - width) / 2;
-    return Layout{x0, bowlX, width};
+    return layoutOf(profile, painter, grids(painter, ExtraMotion::hungry), grids(painter, ExtraMotion::eat));
 }
 
 std::vector<std::vector<uint8_t>> rgba(const DogProfile& profile, ExtraMotion motion)
 {
     if (motion == ExtraMotion::special)
         return {};
-    const DogPainter painter(profile);
-    const DogPalette palette(profile);
-    return framesOf(painter, palette, layout(profile, &painter), motion);
+    return byMotion(profile)[motion];
 }
 
 std::map<ExtraMotion, std::vector<std::vector<uint8_t>>> byMotion(const DogProfile& profile)
 {
-    // One painter, palette and window for both motions.
+    // One painter, palette, set of grids and window for both motions.
     const DogPainter painter(profile);
     const DogPalette palette(profile);
-    const Layout lay = layout(profile, &painter);
+    const auto hungry = grids(painter, ExtraMotion::hungry);
+    const auto eat = grids(painter, ExtraMotion::eat);
+    const Layout lay = layoutOf(profile, painter, hungry, eat);
     std::map<ExtraMotion, std::vector<std::vector<uint8_t>>> out;
-    out[ExtraMotion::hungry] = framesOf(painter, palette, lay, ExtraMotion::hungry);
-    out[ExtraMotion::eat] = framesOf(painter, palette, lay, ExtraMotion::eat);
+    out[ExtraMotion::hungry] = framesOf(hungry, palette, lay, ExtraMotion::hungry);
+    out[ExtraMotion::eat] = framesOf(eat, palette, lay, ExtraMotion::eat);
     return out;
 }
 

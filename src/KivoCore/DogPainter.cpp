@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 
 namespace kivo {
@@ -126,16 +125,16 @@ void DogPainter::leg(ArtGrid& grid, int hipX, int hipY, const LegPose& pose, Art
     }
 
     // Where this leg meets the twin painted before it, draw a line so the two stay apart.
-    std::set<std::pair<int, int>> own;
+    auto isOwn = [&](int x, int y) {
+        return std::any_of(cells.begin(), cells.end(), [&](const Cell& c) { return c.x == x && c.y == y; });
+    };
+    std::vector<ArtPoint> separation;
     for (const Cell& c : cells)
-        own.insert({c.x, c.y});
-    std::vector<std::pair<int, int>> separation;
-    for (const Cell& c : cells)
-        for (const auto& n : {std::pair{c.x - 1, c.y}, std::pair{c.x + 1, c.y}, std::pair{c.x, c.y + 1}})
-            if (!own.count(n) && grid.at(n.first, n.second).part == part)
+        for (const ArtPoint n : {ArtPoint{c.x - 1, c.y}, ArtPoint{c.x + 1, c.y}, ArtPoint{c.x, c.y + 1}})
+            if (grid.at(n.x, n.y).part == part && !isOwn(n.x, n.y))
                 separation.push_back(n);
-    for (const auto& [x, y] : separation)
-        grid.put(x, y, ArtPart::outline, ArtZone::coat, ArtInk::none);
+    for (const ArtPoint& n : separation)
+        grid.put(n.x, n.y, ArtPart::outline, ArtZone::coat, ArtInk::none);
 
     for (const Cell& c : cells)
         grid.put(c.x, c.y, part, c.zone, ArtInk::none);

@@ -17,7 +17,6 @@ struct PixelColor {
     // Reads "#RRGGBB" as RGBColor::fromHex does: unreadable text gives grey.
     static PixelColor fromHex(const QString& text) { return PixelColor(RGBColor::fromHex(text)); }
 
-    constexpr RGBColor rgb() const { return RGBColor(r, g, b); }
     bool operator==(const PixelColor&) const = default;
 };
 

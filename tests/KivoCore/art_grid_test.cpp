@@ -238,6 +238,11 @@ TEST(AsciiArt, DropsEmptyLinesAndUnknownCharacters)
     for (size_t i = 3; i < frame.size(); i += 4)
         painted += frame[i] != 0;
     EXPECT_EQ(painted, 1);
+
+    // Every line feed ends a line, also one after a carriage return.
+    const auto crlf = AsciiArt::rgba(QStringLiteral("a\r\na"), pal);
+    EXPECT_EQ(crlf[3], 255);
+    EXPECT_EQ(crlf[34 * 4 + 3], 255);
 }
 
 TEST(AsciiArt, ReadsAtMostTwentyLinesOfThirtyFourCharacters)
