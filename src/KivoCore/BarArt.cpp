@@ -27,34 +27,34 @@ bool isEdge(const std::vector<uint8_t>& rgba, int width, int height, int x, int 
 
 } // namespace
 
-RGBColor outlineColor(const std::vector<uint8_t>& rgba, int width, int height)
+PixelColor outlineColor(const std::vector<uint8_t>& rgba, int width, int height)
 {
     if (!fits(rgba, width, height))
-        return RGBColor(0, 0, 0);
-    std::unordered_map<RGBColor, int> counts;
-    std::vector<RGBColor> firstSeen;
+        return PixelColor(0, 0, 0);
+    std::unordered_map<uint32_t, int> counts;
+    std::vector<uint32_t> firstSeen;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             if (!isEdge(rgba, width, height, x, y))
                 continue;
             const uint8_t* p = rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
-            const RGBColor c(p[0], p[1], p[2]);
+            const uint32_t c = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
             if (counts[c]++ == 0)
                 firstSeen.push_back(c);
         }
     }
-    RGBColor best(0, 0, 0);
+    uint32_t best = 0;
     int bestCount = 0;
-    for (const RGBColor& c : firstSeen) {
+    for (uint32_t c : firstSeen) {
         if (counts[c] > bestCount) {
             best = c;
             bestCount = counts[c];
         }
     }
-    return best;
+    return PixelColor(uint8_t(best >> 16), uint8_t(best >> 8), uint8_t(best));
 }
 
-std::vector<uint8_t> darkBarVariant(const std::vector<uint8_t>& rgba, RGBColor outline, int width, int height)
+std::vector<uint8_t> darkBarVariant(const std::vector<uint8_t>& rgba, PixelColor outline, int width, int height)
 {
     if (height == 0 || !fits(rgba, width, height))
         return rgba;

@@ -131,7 +131,7 @@ std::pair<int, int> FrameArt::frameRange(DogPose pose)
     return {pose == DogPose::lying ? 1 : 2, 8};
 }
 
-bool FrameArt::isDark(const RGBColor& c) { return 299 * int(c.r) + 587 * int(c.g) + 114 * int(c.b) < 100000; }
+bool FrameArt::isDark(const PixelColor& c) { return 299 * int(c.r) + 587 * int(c.g) + 114 * int(c.b) < 100000; }
 
 FrameArt FrameArt::parse(const QByteArray& bytes)
 {
@@ -172,7 +172,7 @@ FrameArt FrameArt::parse(const QByteArray& bytes)
         fail(L(QStringLiteral("색이 %1개예요 (%2개까지)"), int(colours.size()), maxColors));
     bool hasDark = false;
     for (const auto& [name, hex] : colours)
-        hasDark = hasDark || isDark(RGBColor::fromHex(hex));
+        hasDark = hasDark || isDark(PixelColor::fromHex(hex));
     if (!hasDark)
         fail(L(QStringLiteral("테두리용 어두운 색이 없어요")));
 

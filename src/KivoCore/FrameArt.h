@@ -1,7 +1,7 @@
 #pragma once
 #include "KivoCore/DogPose.h"
 #include "KivoCore/Json.h"
-#include "KivoCore/RGBColor.h"
+#include "KivoCore/PixelColor.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,7 +39,7 @@ struct FrameArt {
     // Closed range of allowed frame counts: 1...8 for lying, 2...8 otherwise.
     static std::pair<int, int> frameRange(DogPose pose);
     // 299 r + 587 g + 114 b below 100000: usable as the outline colour.
-    static bool isDark(const RGBColor& color);
+    static bool isDark(const PixelColor& color);
 
     // Reads frames.json text (tolerating chatter and code fences around the
     // object) into canonical art; throws ArtFailure with a localised message.

@@ -2,7 +2,7 @@
 #include "KivoCore/DogPose.h"
 #include "KivoCore/ExtraMotion.h"
 #include "KivoCore/Persona.h"
-#include "KivoCore/RGBColor.h"
+#include "KivoCore/PixelColor.h"
 
 #include <QSet>
 #include <QString>
@@ -31,7 +31,7 @@ struct PackArt {
     std::optional<PersonaStyle> voice;
     QStringList cries;
     std::map<QString, QStringList> sayLines;
-    RGBColor outline;
+    PixelColor outline;
     int density = 2;
     bool smooth = false;
 

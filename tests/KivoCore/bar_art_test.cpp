@@ -49,26 +49,26 @@ TEST(BarArt, OutlineColourIsTheMostFrequentEdgeColour)
                              ".oooooo.",
                          },
                          kInks);
-    EXPECT_EQ(BarArt::outlineColor(f, 8, 7), RGBColor(20, 10, 5));
+    EXPECT_EQ(BarArt::outlineColor(f, 8, 7), PixelColor(20, 10, 5));
     // Pixels on the image border are edge pixels too.
-    EXPECT_EQ(BarArt::outlineColor(draw({"ff", "ff"}, kInks), 2, 2), RGBColor(200, 150, 100));
+    EXPECT_EQ(BarArt::outlineColor(draw({"ff", "ff"}, kInks), 2, 2), PixelColor(200, 150, 100));
     // Alpha 1 counts as opaque.
-    EXPECT_EQ(BarArt::outlineColor(draw({"...", ".q.", "..."}, kInks), 3, 3), RGBColor(1, 2, 3));
+    EXPECT_EQ(BarArt::outlineColor(draw({"...", ".q.", "..."}, kInks), 3, 3), PixelColor(1, 2, 3));
     // Nothing opaque, or a wrong byte count: black.
-    EXPECT_EQ(BarArt::outlineColor(Frame(4 * 4 * 4, 0), 4, 4), RGBColor(0, 0, 0));
-    EXPECT_EQ(BarArt::outlineColor(Frame(10, 255), 4, 4), RGBColor(0, 0, 0));
+    EXPECT_EQ(BarArt::outlineColor(Frame(4 * 4 * 4, 0), 4, 4), PixelColor(0, 0, 0));
+    EXPECT_EQ(BarArt::outlineColor(Frame(10, 255), 4, 4), PixelColor(0, 0, 0));
 }
 
 TEST(BarArt, OutlineTiesGoToTheColourMetFirst)
 {
     // Two red and two outline edge pixels: red's first edge pixel comes first in scan order.
-    EXPECT_EQ(BarArt::outlineColor(draw({"r.o", "o.r"}, kInks), 3, 2), RGBColor(90, 0, 0));
-    EXPECT_EQ(BarArt::outlineColor(draw({"o.r", "r.o"}, kInks), 3, 2), RGBColor(20, 10, 5));
+    EXPECT_EQ(BarArt::outlineColor(draw({"r.o", "o.r"}, kInks), 3, 2), PixelColor(90, 0, 0));
+    EXPECT_EQ(BarArt::outlineColor(draw({"o.r", "r.o"}, kInks), 3, 2), PixelColor(20, 10, 5));
 }
 
 TEST(BarArt, DarkBarVariantLightensOnlyOutlineEdges)
 {
-    const RGBColor outline(20, 10, 5);
+    const PixelColor outline(20, 10, 5);
     // A 3 x 3 block of outline colour: the border lightens, the centre stays.
     const Frame block = draw({"ooo", "ooo", "ooo"}, kInks);
     const Frame dark = BarArt::darkBarVariant(block, outline, 3, 3);
@@ -94,12 +94,12 @@ TEST(BarArt, DarkBarVariantLightensOnlyOutlineEdges)
     EXPECT_EQ(at(out, 5, 1, 3), kLight); // beside the gap
     // Alpha is kept.
     const Frame faint = draw({"q"}, kInks);
-    EXPECT_EQ(at(BarArt::darkBarVariant(faint, RGBColor(1, 2, 3), 1, 1), 1, 0, 0), (std::array<uint8_t, 4>{140, 134, 168, 1}));
+    EXPECT_EQ(at(BarArt::darkBarVariant(faint, PixelColor(1, 2, 3), 1, 1), 1, 0, 0), (std::array<uint8_t, 4>{140, 134, 168, 1}));
 
     // Nothing opaque, zero height, or a wrong byte count: unchanged.
-    EXPECT_EQ(BarArt::darkBarVariant(Frame(36, 0), RGBColor(0, 0, 0), 3, 3), Frame(36, 0));
-    EXPECT_EQ(BarArt::darkBarVariant(Frame(8, 7), RGBColor(7, 7, 7), 2, 0), Frame(8, 7));
-    EXPECT_EQ(BarArt::darkBarVariant(Frame(8, 7), RGBColor(7, 7, 7), 5, 5), Frame(8, 7));
+    EXPECT_EQ(BarArt::darkBarVariant(Frame(36, 0), PixelColor(0, 0, 0), 3, 3), Frame(36, 0));
+    EXPECT_EQ(BarArt::darkBarVariant(Frame(8, 7), PixelColor(7, 7, 7), 2, 0), Frame(8, 7));
+    EXPECT_EQ(BarArt::darkBarVariant(Frame(8, 7), PixelColor(7, 7, 7), 5, 5), Frame(8, 7));
 }
 
 TEST(BarArt, DownsampleHalvesStepByStep)

@@ -270,7 +270,7 @@ TEST(PackArt, ReadsAFullPack)
     EXPECT_EQ(pixel(walk, 68, 0, 0), (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(pixel(walk, 68, 17, 10), (std::vector<uint8_t>{10, 20, 30, 255}));
     EXPECT_EQ(pixel(walk, 68, 30, 20), (std::vector<uint8_t>{200, 100, 50, 255}));
-    EXPECT_EQ(art.outline, RGBColor(10, 20, 30));
+    EXPECT_EQ(art.outline, PixelColor(10, 20, 30));
 }
 
 TEST(PackArt, RefusalsInCheckOrder)
