@@ -1,5 +1,9 @@
 #include "KivoCore/BarArt.h"
 
+#include "KivoCore/DogRenderer.h"
+
+#include <QPainter>
+
 #include <unordered_map>
 
 namespace kivo::BarArt {
@@ -85,12 +89,20 @@ std::optional<QImage> downsample(const QImage& image, int width, int height)
         const int stepHeight = last ? height : current.height() / 2;
         if (stepWidth <= 0 || stepHeight <= 0)
             return std::nullopt;
-        // Area-averaged reduction; at most a halving per step keeps thin outlines from vanishing.
-        QImage step = current.scaled(stepWidth, stepHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                          .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        if (step.isNull())
+        // Every step lands in the renderer's pixel format; the reduction is
+        // area-averaged, and never more than a halving keeps thin outlines visible.
+        auto step = DogRenderer::context(stepWidth, stepHeight);
+        if (!step)
             return std::nullopt;
-        current = step;
+        const QImage reduced = current.scaled(stepWidth, stepHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (reduced.isNull())
+            return std::nullopt;
+        {
+            QPainter painter(&*step);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(0, 0, reduced);
+        }
+        current = *step;
         if (last)
             return current;
     }

@@ -1,4 +1,8 @@
 #include "KivoCore/BarArt.h"
+#include "KivoCore/DogPalette.h"
+#include "KivoCore/DogPose.h"
+#include "KivoCore/DogPreset.h"
+#include "KivoCore/DogRenderer.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -126,4 +130,27 @@ TEST(BarArt, DownsampleHalvesStepByStep)
 
     EXPECT_FALSE(BarArt::downsample(stripes, 0, 20));
     EXPECT_FALSE(BarArt::downsample(QImage(), 34, 20));
+}
+
+TEST(BarArt, RenderedDogsOutlineAndDarkVariant)
+{
+    // Real dog art: the outline found is the palette's outline, and the dark-bar
+    // variant only changes outline pixels on the figure's edge.
+    for (const auto& preset : {DogProfile::presets().front(), DogProfile::presets().back()}) {
+        const auto frames = DogRenderer::frames(preset.profile);
+        const Frame& walk = frames[DogPose::walk][0];
+        const PixelColor outline = BarArt::outlineColor(walk, 34, 20);
+        EXPECT_EQ(outline, DogPalette(preset.profile).outline) << preset.id.toStdString();
+        const Frame dark = BarArt::darkBarVariant(walk, outline, 34, 20);
+        int changed = 0;
+        for (size_t i = 0; i < walk.size(); i += 4) {
+            if (std::equal(walk.begin() + long(i), walk.begin() + long(i) + 4, dark.begin() + long(i)))
+                continue;
+            ++changed;
+            EXPECT_EQ(PixelColor(walk[i], walk[i + 1], walk[i + 2]), outline);
+            EXPECT_EQ(PixelColor(dark[i], dark[i + 1], dark[i + 2]), BarArt::darkBarOutline);
+            EXPECT_EQ(dark[i + 3], walk[i + 3]);
+        }
+        EXPECT_GT(changed, 20);
+    }
 }
