@@ -4,6 +4,8 @@
 #include "KivoCore/Clock.h"
 #include "KivoCore/Localization.h"
 #include "Metrics/MetricsCLI.h"
+#include "Metrics/SpeedRow.h"
+#include "Metrics/SpeedTest.h"
 #include "Models/AppDefaults.h"
 
 #include <QApplication>
@@ -422,6 +424,7 @@ struct Row {
 };
 
 int loginItemMode(const QStringList&);
+int speedTestMode(const QStringList&);
 
 int metricsDumpMode(const QStringList&)
 {
@@ -458,7 +461,7 @@ const std::vector<Row>& rows()
     static const std::vector<Row> table = [] {
         std::vector<Row> t;
         t.push_back({.flag = QStringLiteral("--metrics-dump"), .whole = metricsDumpMode});
-        t.push_back({.flag = QStringLiteral("--speed-test")});
+        t.push_back({.flag = QStringLiteral("--speed-test"), .application = true, .whole = speedTestMode});
         t.push_back({.flag = QStringLiteral("--check-update"), .find = Find::firstOccurrence, .kind = Kind::check});
         t.push_back({.flag = QStringLiteral("--check-sponsors"), .find = Find::firstOccurrence, .kind = Kind::check});
         t.push_back({.flag = QStringLiteral("--check-season"), .find = Find::firstOccurrence, .kind = Kind::check});
@@ -534,6 +537,21 @@ int loginItemMode(const QStringList&)
     }
     writeOut(L(QStringLiteral("로그인 시 자동 실행: ")) + item.statusText());
     return item.isEnabled() ? 0 : 1;
+}
+
+// Measures on this thread (its own event loop, bounded by the measurer's
+// deadline) and keeps the reading, so the app shows it when it next starts.
+int speedTestMode(const QStringList&)
+{
+    const auto reading = SpeedTest::measure();
+    if (!reading) {
+        writeErr(QStringLiteral("측정 실패"));
+        return 1;
+    }
+    SpeedTest::shared().save(*reading);
+    writeOut(QStringLiteral("다운로드 ") + SpeedRow::number(reading->downMbps) + QStringLiteral(" Mbps")
+             + QStringLiteral(" · 업로드 ") + SpeedRow::number(reading->upMbps) + QStringLiteral(" Mbps"));
+    return 0;
 }
 
 // A manifest check runs on a worker thread while the main thread serves its

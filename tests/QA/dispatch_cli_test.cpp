@@ -128,7 +128,6 @@ TEST_F(Cli, ModesNotInThisBuildFailHonestly)
 {
     QDir().mkpath(work + QStringLiteral("/manifests"));
     const QList<QStringList> cases = {
-        {"--speed-test"},
         {"--check-update"},
         {"--check-update", "manifests"},
         {"--check-sponsors", "--offline"},
