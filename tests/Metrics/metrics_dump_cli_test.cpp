@@ -1,6 +1,7 @@
 #include "KivoCore/DogPose.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -53,15 +54,23 @@ TEST(MetricsDump, PrintsEveryLineOfTheReport)
                       "  스왑 " + size + "$")
                          .toUtf8());
     must(lines[i++], R"(^저장공간 .+: 전체 \d+\.\d+ [GT]B  사용 \d+\.\d+ [GT]B  남음 \d+\.\d+ [GT]B$)");
-    EXPECT_EQ(lines[i++], "배터리   없음");
+    // This machine has no battery; one with a battery prints two lines.
+    if (lines[i] == "배터리   없음") {
+        ++i;
+    } else {
+        must(lines[i++], R"(^배터리   \d+%  (충전 완료|충전 중|전원 연결|배터리 사용)  남은 시간 (\d+:\d\d|계산 중)  사이클 (\d+|-)  성능 (\d+%|-)$)");
+        must(lines[i++], R"(^         정밀 잔량 (\d+\.\d%|-)  성능 최대치 (\d+\.\d%|-)  온도 (-?\d+\.\d°C|-)$)");
+    }
     const QString rate = size + "/s";
     must(lines[i++], ("^네트워크 합계 ↓ " + rate + "  ↑ " + rate + "$").toUtf8());
     while (i < lines.size() && lines[i].startsWith("         "))
         must(lines[i++], ("^         \\S+ \\(.+\\) (?:\\d+\\.\\d+\\.\\d+\\.\\d+|IPv4 없음)  ↓ " + rate + "  ↑ " + rate +
                           "  누적 ↓ \\d+ B  ↑ \\d+ B$")
                              .toUtf8());
-    // No thermal zones here: nominal.
-    must(lines[i++], R"(^가동     \d+일 \d+시간 \d+분  열 상태 정상$)");
+    // Without thermal zones (as here) the state is nominal.
+    const auto uptime = must(lines[i++], R"(^가동     \d+일 \d+시간 \d+분  열 상태 (정상|따뜻함|뜨거움|위험)$)");
+    if (QDir(QStringLiteral("/sys/class/thermal")).entryList({QStringLiteral("thermal_zone*")}, QDir::Dirs).isEmpty())
+        EXPECT_EQ(uptime.captured(1), QStringLiteral("정상"));
     must(lines[i++], R"(^샘플 비용 \d+\.\d{3} ms \(첫 샘플\), \d+\.\d{3} ms \(다음 샘플\)$)");
     EXPECT_EQ(i, lines.size());
 }
