@@ -69,8 +69,9 @@ TEST(MetricsDump, PrintsEveryLineOfTheReport)
                              .toUtf8());
     // Without thermal zones (as here) the state is nominal.
     const auto uptime = must(lines[i++], R"(^가동     \d+일 \d+시간 \d+분  열 상태 (정상|따뜻함|뜨거움|위험)$)");
-    if (QDir(QStringLiteral("/sys/class/thermal")).entryList({QStringLiteral("thermal_zone*")}, QDir::Dirs).isEmpty())
+    if (QDir(QStringLiteral("/sys/class/thermal")).entryList({QStringLiteral("thermal_zone*")}, QDir::Dirs).isEmpty()) {
         EXPECT_EQ(uptime.captured(1), QStringLiteral("정상"));
+    }
     must(lines[i++], R"(^샘플 비용 \d+\.\d{3} ms \(첫 샘플\), \d+\.\d{3} ms \(다음 샘플\)$)");
     EXPECT_EQ(i, lines.size());
 }
