@@ -3,6 +3,7 @@
 #include "App/LoginItem.h"
 #include "KivoCore/Clock.h"
 #include "KivoCore/Localization.h"
+#include "Metrics/MetricsCLI.h"
 #include "Metrics/SpeedRow.h"
 #include "Metrics/SpeedTest.h"
 #include "Models/AppDefaults.h"
@@ -425,6 +426,12 @@ struct Row {
 int loginItemMode(const QStringList&);
 int speedTestMode(const QStringList&);
 
+int metricsDumpMode(const QStringList&)
+{
+    MetricsCLI::run(writeOut);
+    return 0;
+}
+
 QString makeCharacterUsage(const QString& flag, const QString& option)
 {
     QString text = QStringLiteral("사용법: Pomibar ") + flag + QStringLiteral(" <폴더> <쉴 때> [평소] [바쁠 때]");
@@ -453,7 +460,7 @@ const std::vector<Row>& rows()
 {
     static const std::vector<Row> table = [] {
         std::vector<Row> t;
-        t.push_back({.flag = QStringLiteral("--metrics-dump")});
+        t.push_back({.flag = QStringLiteral("--metrics-dump"), .whole = metricsDumpMode});
         t.push_back({.flag = QStringLiteral("--speed-test"), .application = true, .whole = speedTestMode});
         t.push_back({.flag = QStringLiteral("--check-update"), .find = Find::firstOccurrence, .kind = Kind::check});
         t.push_back({.flag = QStringLiteral("--check-sponsors"), .find = Find::firstOccurrence, .kind = Kind::check});

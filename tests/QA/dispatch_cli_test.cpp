@@ -128,7 +128,6 @@ TEST_F(Cli, ModesNotInThisBuildFailHonestly)
 {
     QDir().mkpath(work + QStringLiteral("/manifests"));
     const QList<QStringList> cases = {
-        {"--metrics-dump"},
         {"--check-update"},
         {"--check-update", "manifests"},
         {"--check-sponsors", "--offline"},
@@ -206,12 +205,16 @@ TEST_F(Cli, TheFirstFlagOfTheTableDecides)
     home.applyToThisProcess();
     fill(QStringLiteral("qa.pomibar.hotspot"));
 
-    // A check mode before a runner: no folder is made.
-    for (const QStringList& args : {QStringList{"--metrics-dump", "--render-sticky", "out"},
-                                    QStringList{"--render-drift", "out", "--cleaner-dry-run"},
-                                    QStringList{"--metrics-dump", "--speed-test"}}) {
+    // A mode earlier in the table wins over a runner or a later mode: no folder is made.
+    for (const QStringList& args : {QStringList{"--render-sticky", "out", "--metrics-dump"},
+                                    QStringList{"--speed-test", "--metrics-dump"}}) {
         const auto r = run(args);
-        EXPECT_EQ(r.exitCode, 1) << show(args).toStdString();
+        EXPECT_EQ(r.exitCode, 0) << show(args).toStdString();
+        EXPECT_TRUE(r.outText().startsWith(QStringLiteral("키보메이트 · metrics dump  "))) << show(args).toStdString();
+    }
+    {
+        const auto r = run({"--render-drift", "out", "--cleaner-dry-run"});
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.errText(), notBuilt);
     }
     EXPECT_TRUE(workEntries().isEmpty());
