@@ -2,6 +2,7 @@
 
 #include "KivoCore/CatProfile.h"
 #include "KivoCore/CatRenderer.h"
+#include "KivoCore/DogExtras.h"
 #include "KivoCore/DogPreset.h"
 #include "KivoCore/DogProfile.h"
 #include "KivoCore/DogRenderer.h"
@@ -65,6 +66,8 @@ const std::vector<KivoArt>& KivoArt::builtIn()
             list.emplace_back(QStringLiteral("dog-") + preset.id, preset.name, SpriteCharacter::dog, 34, 20, false, [profile] {
                 Frames f;
                 f.poses = DogRenderer::frames(profile);
+                for (ExtraMotion motion : {ExtraMotion::hungry, ExtraMotion::eat})
+                    f.extras[motion] = DogExtras::rgba(profile, motion);
                 return f;
             });
         }

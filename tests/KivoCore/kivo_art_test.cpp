@@ -1,5 +1,6 @@
 #include "KivoCore/CatProfile.h"
 #include "KivoCore/CatRenderer.h"
+#include "KivoCore/DogExtras.h"
 #include "KivoCore/DogPreset.h"
 #include "KivoCore/DogProfile.h"
 #include "KivoCore/DogRenderer.h"
@@ -62,6 +63,8 @@ TEST(KivoArt, BuiltInCharactersInOrder)
     EXPECT_EQ(bramble->displayName, dogs.front().name);
     EXPECT_EQ(bramble->kind, SpriteCharacter::dog);
     EXPECT_EQ(bramble->poses(), DogRenderer::frames(dogs.front().profile));
+    EXPECT_EQ(bramble->frames(DogPose::run, ExtraMotion::eat), DogExtras::rgba(dogs.front().profile, ExtraMotion::eat));
+    EXPECT_EQ(bramble->extras().count(ExtraMotion::special), 0u);
     EXPECT_FALSE(KivoArt::builtIn(std::nullopt));
     EXPECT_FALSE(KivoArt::builtIn(QStringLiteral("dog-nobody")));
 
