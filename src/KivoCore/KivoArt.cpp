@@ -8,6 +8,8 @@
 #include "KivoCore/DogRenderer.h"
 #include "KivoCore/FrameTiming.h"
 #include "KivoCore/NumberFormat.h"
+#include "KivoCore/OriginalFrames.h"
+#include "KivoCore/OriginalInfo.h"
 
 #include <QPainter>
 #include <cmath>
@@ -76,6 +78,13 @@ const std::vector<KivoArt>& KivoArt::builtIn()
             list.emplace_back(QStringLiteral("cat-") + preset.id, preset.name, SpriteCharacter::cat, 34, 20, false, [profile] {
                 CatRenderer::Result r = CatRenderer::render(profile);
                 return Frames{std::move(r.poses), std::move(r.extras)};
+            });
+        }
+        for (const OriginalInfo& info : OriginalInfo::all()) {
+            const QString json = info.json;
+            list.emplace_back(info.id, info.displayName, SpriteCharacter::original, 34, 20, false, [json] {
+                OriginalFrames f(json);
+                return Frames{std::move(f.poseRGBA), std::move(f.extraRGBA)};
             });
         }
         return list;

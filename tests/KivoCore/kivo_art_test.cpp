@@ -6,6 +6,8 @@
 #include "KivoCore/DogRenderer.h"
 #include "KivoCore/FrameTiming.h"
 #include "KivoCore/KivoArt.h"
+#include "KivoCore/OriginalFrames.h"
+#include "KivoCore/OriginalInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,8 @@ TEST(KivoArt, BuiltInCharactersInOrder)
     const auto& all = KivoArt::builtIn();
     const auto& dogs = DogProfile::presets();
     const auto& cats = CatProfile::presets();
-    ASSERT_GE(all.size(), dogs.size() + cats.size());
+    const auto& originals = OriginalInfo::all();
+    ASSERT_EQ(all.size(), dogs.size() + cats.size() + originals.size());
     EXPECT_EQ(all.front().id, KivoArt::defaultID);
     EXPECT_EQ(all[dogs.size()].id, QStringLiteral("cat-") + cats.front().id);
     EXPECT_EQ(all[dogs.size()].kind, SpriteCharacter::cat);
@@ -74,6 +77,15 @@ TEST(KivoArt, BuiltInCharactersInOrder)
     EXPECT_EQ(cat.extras().count(ExtraMotion::hungry), 1u);
     EXPECT_EQ(cat.extras().count(ExtraMotion::special), 0u);
     EXPECT_EQ(cat.frames(DogPose::walk, ExtraMotion::special), rendered.poses[DogPose::walk]);
+    const KivoArt& tan = all.back();
+    EXPECT_EQ(tan.id, QStringLiteral("original-tan-cat"));
+    EXPECT_EQ(tan.kind, SpriteCharacter::original);
+    const OriginalFrames tanFrames(originals.back().json);
+    EXPECT_EQ(tan.poses(), tanFrames.poseRGBA);
+    EXPECT_EQ(tan.frames(DogPose::walk, ExtraMotion::special), tanFrames.extraRGBA.at(ExtraMotion::special));
+    EXPECT_EQ(tan.persona(PersonaStyle::auto_).style, PersonaStyle::proud);
+    EXPECT_EQ(tan.persona(PersonaStyle::auto_).cries, Persona::catCries());
+
     // Built-in characters speak in their kind's default way.
     EXPECT_EQ(cat.persona(PersonaStyle::auto_).style, PersonaStyle::proud);
     EXPECT_EQ(cat.persona(PersonaStyle::auto_).cries, Persona::catCries());
