@@ -525,6 +525,8 @@ std::vector<PackArt> PackArt::loadAll(const QString& root, const Keys& keys)
     return packs;
 }
 
+QString PackArt::defaultRoot() { return Paths::dataDir() + QStringLiteral("/Packs"); }
+
 QStringList PackArt::skipped()
 {
     std::lock_guard lock(g_skippedLock);

@@ -62,6 +62,8 @@ struct PackArt {
     // Reads the first 32 "pack-" folders of the root in name order; each refused
     // one is reported on standard error and listed in skipped().
     static std::vector<PackArt> loadAll(const QString& root, const Keys& keys = std::nullopt);
+    // Where installed packs live: $XDG_DATA_HOME/Pomibar/Packs.
+    static QString defaultRoot();
     // "name: reason" for every pack refused by the latest loadAll.
     static QStringList skipped();
 

@@ -568,8 +568,11 @@ TEST(PackArt, LoadAllReadsTheFirst32NamesAndReportsRefusals)
     EXPECT_TRUE(PackArt::skipped().isEmpty());
 }
 
-TEST(PackArt, TakeKeys)
+TEST(PackArt, TakeKeysAndDefaultRoot)
 {
+    test::TempHome home;
+    home.applyToThisProcess();
+    EXPECT_EQ(PackArt::defaultRoot(), home.dataHome() + QStringLiteral("/Pomibar/Packs"));
     EXPECT_EQ(PackArt::takeKey(ExtraMotion::special, 0), QStringLiteral("special"));
     EXPECT_EQ(PackArt::takeKey(ExtraMotion::special, 2), QStringLiteral("special.3"));
     EXPECT_EQ(PackArt::takeKey(ExtraMotion::hungry, 1), QStringLiteral("hungry.2"));
