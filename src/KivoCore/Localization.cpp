@@ -1,5 +1,6 @@
 #include "KivoCore/Localization.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
@@ -40,8 +41,12 @@ const QHash<QString, QString>& englishTable()
 {
     static const QHash<QString, QString> table = [] {
         QHash<QString, QString> t;
-        QFile file(QStringLiteral(":/strings/en.json"));
-        if (file.open(QIODevice::ReadOnly)) {
+        // One table file per area, so features add their texts without touching each other's.
+        const QDir dir(QStringLiteral(":/strings/en"));
+        for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
             const QJsonObject obj = QJsonDocument::fromJson(file.readAll()).object();
             for (auto it = obj.begin(); it != obj.end(); ++it)
                 t.insert(it.key(), it.value().toString());
