@@ -142,6 +142,43 @@ TEST(DogExtras, QuestionMarkAndSniffPuffsOnlyFillClearPixels)
     EXPECT_EQ(at(f1, sx + 4, 11), Bowl::puff());
 }
 
+TEST(DogExtras, EachFrameDrawsItsOwnEffects)
+{
+    const DogProfile shiba = preset("shiba");
+    const PixelColor markLine = PixelColor::fromHex(QStringLiteral("#3A3440"));
+    auto pixelsOf = [](const Frame& f, PixelColor c) {
+        std::vector<std::pair<int, int>> out;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 34; ++x)
+                if (opaque(f, x, y) && at(f, x, y) == c)
+                    out.push_back({x, y});
+        return out;
+    };
+    // Begging: a question mark on the raised frames, sniff puffs on the lowered ones; the last
+    // frame puffs in the first phase (one column apart), the second frame in the other (two apart).
+    const auto hungry = DogExtras::rgba(shiba, ExtraMotion::hungry);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(pixelsOf(hungry[i], markLine).empty(), i % 2 == 1) << i;
+        const auto puffs = pixelsOf(hungry[i], Bowl::puff());
+        ASSERT_EQ(puffs.size(), i % 2 == 1 ? 2u : 0u) << i;
+    }
+    const auto puffs1 = pixelsOf(hungry[1], Bowl::puff());
+    EXPECT_EQ(puffs1[0].first - puffs1[1].first, 2);
+    EXPECT_EQ(puffs1[0].second - puffs1[1].second, -1);
+    const auto puffs3 = pixelsOf(hungry[3], Bowl::puff());
+    EXPECT_EQ(puffs3[0].first - puffs3[1].first, 1);
+    EXPECT_EQ(puffs3[0].second - puffs3[1].second, -1);
+
+    // Eating: the crumb flies off the right rim on the second frame only.
+    const auto lay = DogExtras::layout(shiba);
+    const int bx = lay.bowlX - lay.x0;
+    const auto eat = DogExtras::rgba(shiba, ExtraMotion::eat);
+    for (size_t i = 0; i < 4; ++i) {
+        const bool crumb = opaque(eat[i], bx + 6, 12) && at(eat[i], bx + 6, 12) == Bowl::colors().at('K');
+        EXPECT_EQ(crumb, i == 1) << i;
+    }
+}
+
 TEST(Bowl, DrawsOverTheDogButCrumbsOnlyOnClearPixels)
 {
     Frame busy(2720, 0);

@@ -54,14 +54,19 @@ TEST(DogPalette, GreyStaysGreyAndDarkDogsGetAReadableOutline)
     EXPECT_EQ(grey.shade.g, grey.shade.b);
     EXPECT_EQ(grey.mid.r, grey.mid.b);
     // Hue 0 and saturation 0.15 at brightness 0.4 x 0.45 of 128/255.
-    EXPECT_GT(grey.line.r, grey.line.g);
-    EXPECT_EQ(grey.line.g, grey.line.b);
+    EXPECT_EQ(grey.line, PixelColor(58, 49, 49)); // a very dark reddish grey
+    EXPECT_EQ(grey.outline, grey.line);
 
     const DogPalette dark(withColors("#1A1A1A", "#FFFFFF"));
     EXPECT_NE(dark.outline, dark.line);
     EXPECT_EQ(dark.outline, PixelColor(143, 143, 143)); // brightness 0.56 of a grey
     ASSERT_TRUE(dark.eyeRing);
     EXPECT_EQ(*dark.eyeRing, DogPalette::lit(RGBColor(0x1A, 0x1A, 0x1A)));
+    // A very dark but coloured dog keeps its hue in the outline with about a third of its saturation,
+    // while its line stays near black at full saturation.
+    const DogPalette darkRed(withColors("#300A0A", "#FFFFFF"));
+    EXPECT_EQ(darkRed.outline, PixelColor(143, 103, 103));
+    EXPECT_EQ(darkRed.line, PixelColor(22, 0, 0));
 
     // A dark mask on a light dog rings the eye in the base colour.
     const DogPalette masked(withColors("#D6B386", "#2E2723", CoatPattern::mask));
