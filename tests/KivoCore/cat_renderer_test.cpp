@@ -138,3 +138,58 @@ TEST(CatRenderer, FramesSurviveAPngRoundTrip)
     }
     EXPECT_GT(opaque, 150);
 }
+
+TEST(CatRenderer, EveryBreedDrawsItsKnownPixels)
+{
+    // Each breed's frames, motion by motion, reduced to a 64-bit FNV-1a digest of the RGBA bytes.
+    // The digests come from a separate drawing of the same breeds, so a single wrong stamp cell,
+    // preset colour or shade shows up here as the breed and motion it touches.
+    const auto digest = [](const std::vector<CatRenderer::Frame>& frames) {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (const auto& f : frames)
+            for (uint8_t b : f) {
+                h ^= b;
+                h *= 0x100000001b3ull;
+            }
+        return h;
+    };
+    struct Case {
+        const char* id;
+        uint64_t lists[9]; // lying, slowWalk, walk, fastWalk, run, sprint, exhausted, hungry, eat
+    } cases[] = {
+        {"korean-shorthair", {0x08cb23240edc0aff, 0x54fb17840f7e8603, 0x695830431727d37e, 0xcc7654b544272d26, 0xa0d2e0c759eb47d3,
+                              0x74ea4f09dcdef1a9, 0x4f105c6c64c97aea, 0xd248f2f6342a8d50, 0x9762561e543a2d01}},
+        {"cheese-tabby", {0xb72c8af50b625096, 0x6a7311fa194ed478, 0x8ad7b13440ec182a, 0x8060ebf36a6eed12, 0xe6dc770df4697dfb,
+                          0xad7742bc19c35225, 0xd8fcce5a2e66071d, 0x0a77ee054aea05d7, 0xee2d05a3859ca0dd}},
+        {"calico", {0x9b5859443c24c95d, 0xc875f952787d6224, 0xe8c637f26c53c57c, 0xba02e25c0ed3c82b, 0xd11b8c2a33ebc9f1,
+                    0xa06e0e0438a2a212, 0x446d3a60a3094266, 0x45dbf5327dc1a103, 0x4055d833e999b8b5}},
+        {"tuxedo", {0xcb00fafb06f5be92, 0x47297699a93eb82f, 0x9180a2c7de9dbaba, 0xfe2d898d96525490, 0x37799f0fba15889f,
+                    0x2be93d3dbb760f26, 0x04455a1dbfc768b9, 0x3c38fd39b8b44335, 0x2a2073d5a7e81409}},
+        {"russian-blue", {0x894458ce5a185a92, 0x42aab4f32b1be635, 0x9997eb4fa21a9d42, 0x3ba0e5b0297e459e, 0x3dfcdb61d9acb19b,
+                          0x2ee1eeafb29d755c, 0xac8a3f365affc572, 0x6b39d5016ef4d7f7, 0x4c0aa6583c0cf505}},
+        {"persian", {0xbbff6a82f9875074, 0xf895f2ac7a2187c1, 0xeb7003e670d55bb9, 0x3ffe402af004028e, 0x66d4df85e9499080,
+                     0x4fc33414f7a0b6f1, 0x31691b044e93ec29, 0x9363e6108ded874f, 0x933bfc7a7621f9c5}},
+        {"siamese", {0x516cb034c1f49d02, 0xd5764f445457c8b4, 0x70878c1aa2ac615a, 0xfaec302f44a3e67c, 0x9012d09d65f655ec,
+                     0xadef051e70028104, 0xddd6545eb4e26bab, 0x4ae77297dc44d9bf, 0xd6433e6802179589}},
+        {"munchkin", {0xc23bc3af1ad6420a, 0x7784b88d7c0c2f2f, 0x4a9b312b5e0cc21e, 0xcd56e3008f17b65a, 0xac25e3475e9ee46e,
+                      0xd003a9d0d8c393cd, 0xcac2c50d90c36e21, 0x5d000452d26581d3, 0xaff98e6f232ac121}},
+        {"scottish-fold", {0x4e5a3b8438763b2f, 0x0e85a641930626b7, 0xe99b354429fb9930, 0xeea339b15cfe5a52, 0xf8e3e6fed933e152,
+                           0x699dc21d4e7b0537, 0xa532110375d0dd09, 0xdd7d4cc8528a812b, 0xf5c769d5ec480d6d}},
+        {"norwegian-forest", {0x33ef64576579dbfb, 0xdb9443f7362a361c, 0x9d5e078f23b24e01, 0x5dfaf002330338d6, 0x7586975bd4be36d5,
+                              0x97bcb036f385f973, 0xc0bb802010558797, 0x6ef2ebb37de98365, 0xa14320833d770469}},
+        {"british-shorthair", {0x770a9b42c6efdbae, 0x71b60c6650401bdc, 0x3502cd945ccc3ea4, 0x5b80d191b68d6adc, 0x19235a8e9c4590c9,
+                               0x3ce07185e80f4cf0, 0x597a60bc923b2150, 0x6b7e0e075137ddf8, 0xfa1e9bb15e487e25}},
+        {"black-cat", {0x049301cdd72efaab, 0x04139920fd2e66fa, 0x2c0851b71ea2ad8f, 0x455811474eb13eb9, 0x359ff3297dd26028,
+                       0xd553a27100adc9cd, 0x3079b6d3603de965, 0x0f8d35371f69efe6, 0x3cfe74c579f8dd25}},
+    };
+    const auto& presets = CatProfile::presets();
+    ASSERT_EQ(presets.size(), std::size(cases));
+    for (size_t i = 0; i < presets.size(); ++i) {
+        ASSERT_EQ(presets[i].id, QString::fromLatin1(cases[i].id));
+        const auto r = CatRenderer::render(presets[i].profile);
+        for (size_t p = 0; p < 7; ++p)
+            EXPECT_EQ(digest(r.poses[p]), cases[i].lists[p]) << cases[i].id << " pose " << p;
+        EXPECT_EQ(digest(r.extras.at(ExtraMotion::hungry)), cases[i].lists[7]) << cases[i].id << " hungry";
+        EXPECT_EQ(digest(r.extras.at(ExtraMotion::eat)), cases[i].lists[8]) << cases[i].id << " eat";
+    }
+}
