@@ -1,6 +1,8 @@
 #include "Sprite/CatCatalog.h"
 
+#include "KivoCore/Localization.h"
 #include "Sprite/CatCharacter.h"
+#include "Sprite/PlaceholderCharacter.h"
 
 namespace kivo::CatCatalog {
 
@@ -21,6 +23,19 @@ AnimatedCharacterPtr character(const std::optional<QString>& id)
         if (c->id() == *id)
             return c;
     return nullptr;
+}
+
+const std::vector<AnimatedCharacterPtr>& placeholders()
+{
+    static const std::vector<AnimatedCharacterPtr> list = {
+        std::make_shared<const PlaceholderCharacter>(QStringLiteral("cat-korean-shorthair"), L(QStringLiteral("코리안 숏헤어")),
+                                                     QStringLiteral("shiba")),
+        std::make_shared<const PlaceholderCharacter>(QStringLiteral("cat-russian-blue"), L(QStringLiteral("러시안 블루")),
+                                                     QStringLiteral("husky")),
+        std::make_shared<const PlaceholderCharacter>(QStringLiteral("cat-persian"), L(QStringLiteral("페르시안")),
+                                                     QStringLiteral("maltipoo")),
+    };
+    return list;
 }
 
 } // namespace kivo::CatCatalog

@@ -15,4 +15,8 @@ const std::vector<AnimatedCharacterPtr>& all();
 // or when no cat has it.
 AnimatedCharacterPtr character(const std::optional<QString>& id);
 
+// Three stand-ins with cats' ids and names, drawn as dog presets, for a picker
+// whose cats' row would otherwise be empty; built once.
+const std::vector<AnimatedCharacterPtr>& placeholders();
+
 } // namespace kivo::CatCatalog
