@@ -5,7 +5,7 @@ namespace kivo::CatRenderer {
 Picture image(const Frame& rgba, double pixelSize)
 {
     const QImage bitmap = DogRenderer::cgImage(rgba, frameWidth, SpriteCanvas::height, false);
-    const QSizeF size(bitmap.isNull() ? frameWidth : bitmap.width(), bitmap.isNull() ? SpriteCanvas::height : bitmap.height());
+    const QSizeF size(frameWidth, SpriteCanvas::height);
     // The bitmap wrapped once; drawing it with nearest sampling resamples it
     // exactly to the device pixels the target covers, reductions included.
     const Picture art = bitmap.isNull() ? Picture() : Picture(size, {bitmap}, false);
