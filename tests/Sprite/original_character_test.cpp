@@ -69,9 +69,11 @@ TEST(OriginalCharacterSet2, FramesFollowTheMenuBar)
     ASSERT_EQ(takes.size(), 1u);
     EXPECT_TRUE(takes[0][7].isSameObject((*special)[7]));
     // Motions the art has no frames for.
-    for (ExtraMotion m : {ExtraMotion::hungry, ExtraMotion::eat})
-        if (!cat->extraRGBA().count(m))
+    for (ExtraMotion m : {ExtraMotion::hungry, ExtraMotion::eat}) {
+        if (!cat->extraRGBA().count(m)) {
             EXPECT_FALSE(cat->framesForExtra(m));
+        }
+    }
 }
 
 TEST(OriginalCharacterSet2, RecolouredCopyKeepsIdAndTexts)
@@ -112,8 +114,10 @@ TEST(OriginalCharacterSet2, FurChosenAsItIsKeepsBothFurKeys)
     const auto bluePalette = blueCat->palette();
     EXPECT_EQ(bluePalette.at(QStringLiteral("F")), QStringLiteral("#2850C8"));
     EXPECT_NE(bluePalette.at(QStringLiteral("f")), palette.at(QStringLiteral("f")));
-    for (const auto& [key, color] : palette)
-        if (key != QStringLiteral("F") && key != QStringLiteral("f"))
+    for (const auto& [key, color] : palette) {
+        if (key != QStringLiteral("F") && key != QStringLiteral("f")) {
             EXPECT_EQ(bluePalette.at(key), color) << key.toStdString();
+        }
+    }
     EXPECT_EQ(blueCat->id(), tanCat);
 }
