@@ -504,6 +504,20 @@ struct DefaultsStore::Impl {
         return true;
     }
 
+    // SQLite answers "busy" at once, without its busy handler, when two
+    // processes switch a new file to WAL together; wait as the handler would.
+    int execPatiently(const char* sql) const
+    {
+        int rc = SQLITE_BUSY;
+        for (int waited = 0; waited <= kBusyTimeoutMs; waited += 5) {
+            rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                break;
+            sqlite3_sleep(5);
+        }
+        return rc;
+    }
+
     // The connection ready for writing: file, WAL mode and table in place.
     bool writable()
     {
@@ -512,10 +526,8 @@ struct DefaultsStore::Impl {
         if (schemaReady)
             return true;
         // WAL lets readers and a writer in another process work at once.
-        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK
-            || sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value BLOB)", nullptr,
-                            nullptr, nullptr)
-                != SQLITE_OK) {
+        if (execPatiently("PRAGMA journal_mode=WAL") != SQLITE_OK
+            || execPatiently("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value BLOB)") != SQLITE_OK) {
             qCWarning(lcDefaults) << "cannot prepare the defaults of" << domain << sqlite3_errmsg(db);
             return false;
         }
