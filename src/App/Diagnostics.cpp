@@ -7,6 +7,7 @@
 #include "KivoCore/Paths.h"
 #include "KivoCore/Text.h"
 #include "Models/AppDefaults.h"
+#include "Models/AppSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,7 +178,8 @@ QString report(const SystemRoots& roots)
     lines << systemText(roots);
     lines << QStringLiteral("chip: ") + chip(roots.proc);
     lines << QStringLiteral("language: ") + language();
-    lines << characterLine(SpriteCharacter::dog, std::nullopt, std::nullopt);
+    const AppSettings& settings = AppSettings::shared();
+    lines << characterLine(settings.shownCharacter(), settings.catID(), settings.originalID());
     lines << QStringLiteral("engine: ") + engine();
     if (const auto failure = ask(s.byoLastFailure))
         lines << QStringLiteral("ai failure: ") + *failure;

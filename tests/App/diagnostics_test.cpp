@@ -5,6 +5,8 @@
 #include "KivoCore/PackArt.h"
 #include "KivoCore/Text.h"
 #include "Models/AppDefaults.h"
+#include "Models/AppSettings.h"
+#include "Sprite/AnimatedCharacter.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -55,15 +57,47 @@ Diagnostics::SystemRoots fixtureRoots()
 
 std::optional<QString> some(const char* text) { return QString::fromUtf8(text); }
 
+// A catalogue that knows one original and no cats.
+class OneOriginal final : public CharacterDirectory {
+    class Original final : public AnimatedCharacter {
+    public:
+        QString id() const override { return QStringLiteral("original-tan-cat"); }
+        QString displayName() const override { return QStringLiteral("탄 고양이"); }
+        std::vector<Picture> frames(DogPose) const override { return {}; }
+        std::optional<std::vector<Picture>> framesForExtra(ExtraMotion) const override { return std::nullopt; }
+        QSizeF imageSize() const override { return {34, 20}; }
+        std::optional<PersonaStyle> voice() const override { return std::nullopt; }
+        QStringList cries() const override { return {}; }
+    };
+
+public:
+    Character cat(const QString&, const std::optional<CatProfile>&) const override { return nullptr; }
+    Character original(const QString& id, const std::optional<ColorMap>&) const override
+    {
+        return id == QLatin1String("original-tan-cat") ? std::make_shared<Original>() : nullptr;
+    }
+    std::shared_ptr<const CustomCharacter> custom(const QString&) const override { return nullptr; }
+    QString displayName(const AnimatedCharacter& c) const override { return c.displayName(); }
+    std::optional<PersonaStyle> voice(const AnimatedCharacter&) const override { return std::nullopt; }
+    QStringList cries(const AnimatedCharacter&) const override { return {}; }
+};
+
 class DiagnosticsReport : public ::testing::Test {
 protected:
     void SetUp() override
     {
         home.applyToThisProcess();
+        // The settings object reads (and writes) the suite, never the user's own domain.
+        ASSERT_TRUE(AppDefaults::useSuite(QStringLiteral("qa.pomibar.diagnostics"), true));
+        AppSettings::shared().setCharacter(SpriteCharacter::dog);
         Diagnostics::sources() = {};
         PackArt::loadAll(home.path() + QStringLiteral("/no-packs")); // no pack refused so far
     }
-    void TearDown() override { Diagnostics::sources() = {}; }
+    void TearDown() override
+    {
+        Diagnostics::sources() = {};
+        AppDefaults::store().removePersistentDomain();
+    }
 
     QStringList lines() { return Diagnostics::report(fixtureRoots()).split(QLatin1Char('\n')); }
 
@@ -82,6 +116,20 @@ TEST_F(DiagnosticsReport, PlainMachineGivesSixLinesWithTheTemplateEngine)
                                                  "character: dog\n"
                                                  "engine: template");
     EXPECT_EQ(Diagnostics::report(fixtureRoots()).toStdString(), expected.toStdString());
+}
+
+TEST_F(DiagnosticsReport, CharacterLineNamesTheShownCharacter)
+{
+    AppSettings& settings = AppSettings::shared();
+    settings.setDirectory(std::make_shared<OneOriginal>());
+    settings.setCatID(QStringLiteral("cat-tabby"));
+    settings.setOriginalID(QStringLiteral("original-tan-cat"));
+    settings.setCharacter(SpriteCharacter::original);
+    EXPECT_EQ(lines()[4], QStringLiteral("character: original original-tan-cat"));
+    // A chosen cat that the catalogue lacks shows the dog, and the report says so.
+    settings.setCharacter(SpriteCharacter::cat);
+    EXPECT_EQ(lines()[4], QStringLiteral("character: dog"));
+    settings.setDirectory(nullptr);
 }
 
 TEST_F(DiagnosticsReport, OptionalLinesFollowInOrderAndPackRefusalsCloseIt)
