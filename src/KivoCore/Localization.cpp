@@ -16,26 +16,7 @@ namespace {
 
 std::atomic<int> g_override{-1}; // -1 environment, 0 Korean, 1 English
 
-bool environmentIsEnglish()
-{
-    // gettext's order: LANGUAGE (a list) first, then LC_ALL, LC_MESSAGES, LANG.
-    QString first;
-    const QString languages = QString::fromLocal8Bit(qgetenv("LANGUAGE"));
-    for (const QString& entry : languages.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        first = entry;
-        break;
-    }
-    if (first.isEmpty()) {
-        for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const QByteArray v = qgetenv(var);
-            if (!v.isEmpty()) {
-                first = QString::fromLocal8Bit(v);
-                break;
-            }
-        }
-    }
-    return first.startsWith(QLatin1String("en"));
-}
+bool environmentIsEnglish() { return Lang::firstUILanguage().startsWith(QLatin1String("en")); }
 
 const QHash<QString, QString>& englishTable()
 {
@@ -59,6 +40,20 @@ const QHash<QString, QString>& englishTable()
 } // namespace
 
 namespace Lang {
+
+QString firstUILanguage()
+{
+    // gettext's order: LANGUAGE (a list) first, then LC_ALL, LC_MESSAGES, LANG.
+    const QString languages = QString::fromLocal8Bit(qgetenv("LANGUAGE"));
+    for (const QString& entry : languages.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        return entry;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray v = qgetenv(var);
+        if (!v.isEmpty())
+            return QString::fromLocal8Bit(v);
+    }
+    return {};
+}
 
 bool isEnglish()
 {

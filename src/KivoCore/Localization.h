@@ -8,6 +8,10 @@ namespace Lang {
 // True when the first of the user's UI languages is English; everything else
 // (C and POSIX included) shows the Korean source texts.
 bool isEnglish();
+// The first of the user's UI languages as the environment names it
+// ("ko_KR.UTF-8", "en"): the LANGUAGE list first, then LC_ALL, LC_MESSAGES,
+// LANG; empty when none is set.
+QString firstUILanguage();
 // Pins the language (tests and render modes); nullopt goes back to the environment.
 void setOverride(std::optional<bool> english);
 // Looks a Korean source text up in the English table; nullopt when it has no entry.
