@@ -8,83 +8,18 @@
 #include "KivoCore/Text.h"
 #include "Models/AppDefaults.h"
 #include "Models/AppSettings.h"
+#include "Platform/LinuxSystemInfoSource.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 namespace kivo::Diagnostics {
 
 namespace {
 
-// Kernel and distribution files are small; anything larger is not what we expect.
-QByteArray readSmallFile(const QString& path, qint64 limit = 1 << 20)
+QString orDash(const std::optional<std::string>& value)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(limit); // /proc files report no size, so read up to the limit
-}
-
-QString joined(const QString& root, const char* relative)
-{
-    QString base = root;
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return base + QLatin1Char('/') + QLatin1String(relative);
-}
-
-// "key : value" lines of cpuinfo; the value of the first line with the key.
-std::optional<QString> cpuinfoValue(const QList<QByteArray>& lines, const QByteArray& key)
-{
-    for (const QByteArray& line : lines) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0 || line.left(colon).trimmed() != key)
-            continue;
-        const QString value = QString::fromUtf8(line.mid(colon + 1)).trimmed();
-        if (!value.isEmpty())
-            return value;
-    }
-    return std::nullopt;
-}
-
-// A value of os-release, which may be quoted in the shell's way.
-QString unquoted(const QString& raw)
-{
-    const QString value = raw.trimmed();
-    if (value.size() >= 2 && value.front() == QLatin1Char('\'') && value.back() == QLatin1Char('\''))
-        return value.mid(1, value.size() - 2);
-    if (value.size() >= 2 && value.front() == QLatin1Char('"') && value.back() == QLatin1Char('"')) {
-        QString out;
-        const QString inner = value.mid(1, value.size() - 2);
-        for (qsizetype i = 0; i < inner.size(); ++i) {
-            if (inner[i] == QLatin1Char('\\') && i + 1 < inner.size())
-                ++i;
-            out += inner[i];
-        }
-        return out;
-    }
-    return value;
-}
-
-std::optional<QString> prettyName(const QString& osRoot)
-{
-    // The distribution's own file wins over the vendor default beneath /usr.
-    for (const char* relative : {"etc/os-release", "usr/lib/os-release"}) {
-        QFile file(joined(osRoot, relative));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : file.read(64 * 1024).split('\n')) {
-            const QString text = QString::fromUtf8(line).trimmed();
-            if (!text.startsWith(QLatin1String("PRETTY_NAME=")))
-                continue;
-            const QString name = unquoted(text.mid(12));
-            if (!name.isEmpty())
-                return name;
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
+    return value ? QString::fromStdString(*value) : QStringLiteral("-");
 }
 
 template <class T> std::optional<QString> ask(const std::function<T>& source)
@@ -113,22 +48,21 @@ Sources& sources()
     return installed;
 }
 
-QString chip(const QString& procRoot)
+const SystemInfoSource& localSystem()
 {
-    const QList<QByteArray> lines = readSmallFile(joined(procRoot, "cpuinfo"), 4 << 20).split('\n');
-    // x86 names the processor per core; ARM kernels name the board instead.
-    for (const char* key : {"model name", "Hardware", "Model"})
-        if (const auto value = cpuinfoValue(lines, key))
-            return *value;
-    return QStringLiteral("-");
+    static const LinuxSystemInfoSource system;
+    return system;
 }
 
-QString systemText(const SystemRoots& roots)
+QString chip(const SystemInfoSource& system)
 {
-    // The kernel's release, as uname reports it.
-    const QString release = QString::fromUtf8(readSmallFile(joined(roots.proc, "sys/kernel/osrelease"))).trimmed();
-    return QStringLiteral("Linux: ") + prettyName(roots.os).value_or(QStringLiteral("-"))
-           + QStringLiteral(" (kernel ") + (release.isEmpty() ? QStringLiteral("-") : release) + QLatin1Char(')');
+    return orDash(system.processorName());
+}
+
+QString systemText(const SystemInfoSource& system)
+{
+    return QStringLiteral("Linux: ") + orDash(system.osPrettyName()) + QStringLiteral(" (kernel ")
+           + orDash(system.kernelRelease()) + QLatin1Char(')');
 }
 
 QString language()
@@ -169,14 +103,14 @@ QString characterLine(SpriteCharacter shown, const std::optional<QString>& catID
     return line;
 }
 
-QString report(const SystemRoots& roots)
+QString report(const SystemInfoSource& system)
 {
     const Sources& s = sources();
     QStringList lines;
     lines << QStringLiteral("app: Kivomate ") + AppInfo::version() + QStringLiteral(" (") + AppInfo::build()
                  + QStringLiteral(") direct");
-    lines << systemText(roots);
-    lines << QStringLiteral("chip: ") + chip(roots.proc);
+    lines << systemText(system);
+    lines << QStringLiteral("chip: ") + chip(system);
     lines << QStringLiteral("language: ") + language();
     const AppSettings& settings = AppSettings::shared();
     lines << characterLine(settings.shownCharacter(), settings.catID(), settings.originalID());

@@ -1,5 +1,6 @@
 #pragma once
 #include "KivoCore/ExtraMotion.h"
+#include "Platform/SystemInfoSource.h"
 
 #include <QString>
 #include <QUrl>
@@ -34,12 +35,8 @@ struct Sources {
 };
 Sources& sources();
 
-// Where the machine's own facts are read from; tests use fixture trees.
-struct SystemRoots {
-    QString proc = QStringLiteral("/proc");
-    // The folder holding etc/os-release (and usr/lib/os-release).
-    QString os = QStringLiteral("/");
-};
+// The running machine's own facts, shared by the whole process.
+const SystemInfoSource& localSystem();
 
 // The defaults key of the address problem reports are mailed to.
 inline const QString supportAddressKey = QStringLiteral("diagnostics.supportAddress");
@@ -47,12 +44,12 @@ inline const QString defaultSupportAddress = QStringLiteral("support@kivomate.ap
 
 // The problem report, with keys, tokens, e-mail addresses, the push topic and
 // the home folder masked: lines joined by line feeds, none at the end.
-QString report(const SystemRoots& roots = {});
+QString report(const SystemInfoSource& system = localSystem());
 
-// The processor's name from cpuinfo, or "-".
-QString chip(const QString& procRoot = QStringLiteral("/proc"));
+// The processor's name, or "-".
+QString chip(const SystemInfoSource& system = localSystem());
 // "Linux: <distribution> (kernel <release>)", "-" for what can't be read.
-QString systemText(const SystemRoots& roots = {});
+QString systemText(const SystemInfoSource& system = localSystem());
 // The user's first UI language ("ko-KR"), or "-" when none is set.
 QString language();
 // The AI engine in use: "<provider> <method> <model>", "onDevice" or "template".

@@ -5,6 +5,7 @@
 #include "KivoCore/PackArt.h"
 #include "KivoCore/Text.h"
 #include "Models/AppDefaults.h"
+#include "Metrics/FakeSources.h"
 #include "Models/AppSettings.h"
 #include "Sprite/AnimatedCharacter.h"
 #include "TestSupport.h"
@@ -50,9 +51,14 @@ private:
     QList<QPair<QByteArray, std::optional<QByteArray>>> saved_;
 };
 
-Diagnostics::SystemRoots fixtureRoots()
+// A Debian machine with an x86 processor.
+test::FakeSystemInfo debianMachine()
 {
-    return {test::fixturesDir() + QStringLiteral("/proc-x86"), test::fixturesDir() + QStringLiteral("/os-debian")};
+    test::FakeSystemInfo machine;
+    machine.processor = "AMD EPYC 7B13 64-Core Processor";
+    machine.prettyName = "Debian GNU/Linux 12 \"bookworm\"";
+    machine.kernel = "6.1.0-18-amd64";
+    return machine;
 }
 
 std::optional<QString> some(const char* text) { return QString::fromUtf8(text); }
@@ -99,7 +105,7 @@ protected:
         AppDefaults::store().removePersistentDomain();
     }
 
-    QStringList lines() { return Diagnostics::report(fixtureRoots()).split(QLatin1Char('\n')); }
+    QStringList lines() { return Diagnostics::report(debianMachine()).split(QLatin1Char('\n')); }
 
     test::TempHome home;
 };
@@ -115,7 +121,7 @@ TEST_F(DiagnosticsReport, PlainMachineGivesSixLinesWithTheTemplateEngine)
                                                  "language: ko\n"
                                                  "character: dog\n"
                                                  "engine: template");
-    EXPECT_EQ(Diagnostics::report(fixtureRoots()).toStdString(), expected.toStdString());
+    EXPECT_EQ(Diagnostics::report(debianMachine()).toStdString(), expected.toStdString());
 }
 
 TEST_F(DiagnosticsReport, CharacterLineNamesTheShownCharacter)
@@ -181,7 +187,7 @@ TEST_F(DiagnosticsReport, HomePathSecretsAndAddressesAreMasked)
     };
     s.byoLastFailure = [] { return some("401 for Bearer abc.def with key sk-proj-Abc123XYZ"); };
 
-    const QString report = Diagnostics::report(fixtureRoots());
+    const QString report = Diagnostics::report(debianMachine());
     EXPECT_FALSE(report.contains(home.home()));
     EXPECT_TRUE(report.contains(QString::fromUtf8("update: could not write ~/.local/share/Pomibar/Packs, ask •••")))
         << report.toStdString();
@@ -209,31 +215,29 @@ TEST_F(DiagnosticsReport, PushTopicIsMaskedFromSixCharacters)
     }
 }
 
-TEST(Diagnostics, ChipIsTheFirstProcessorOrTheBoard)
+TEST(Diagnostics, ChipIsTheProcessorNameOrADash)
 {
-    const struct {
-        const char* root;
-        const char* chip;
-    } cases[] = {
-        {"proc-x86", "AMD EPYC 7B13 64-Core Processor"},
-        {"proc-arm-pi", "BCM2835"},
-        {"proc-arm64-bare", "-"},
-        {"no-such-folder", "-"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Diagnostics::chip(test::fixturesDir() + QLatin1Char('/') + QLatin1String(c.root)),
-                  QString::fromUtf8(c.chip))
-            << c.root;
+    test::FakeSystemInfo machine;
+    machine.processor = "BCM2835";
+    EXPECT_EQ(Diagnostics::chip(machine), QStringLiteral("BCM2835"));
+    machine.processor.reset();
+    EXPECT_EQ(Diagnostics::chip(machine), QStringLiteral("-"));
 }
 
 TEST(Diagnostics, SystemTextNamesDistributionAndKernel)
 {
-    const QString f = test::fixturesDir() + QLatin1Char('/');
-    EXPECT_EQ(Diagnostics::systemText({f + "proc-x86", f + "os-debian"}),
+    EXPECT_EQ(Diagnostics::systemText(debianMachine()),
               QStringLiteral("Linux: Debian GNU/Linux 12 \"bookworm\" (kernel 6.1.0-18-amd64)"));
-    EXPECT_EQ(Diagnostics::systemText({f + "proc-arm-pi", f + "os-vendor"}),
-              QStringLiteral("Linux: Fedora Linux 39 (Workstation Edition) (kernel -)"));
-    EXPECT_EQ(Diagnostics::systemText({f + "none", f + "os-empty"}), QStringLiteral("Linux: - (kernel -)"));
+    test::FakeSystemInfo fedora;
+    fedora.prettyName = "Fedora Linux 39 (Workstation Edition)";
+    EXPECT_EQ(Diagnostics::systemText(fedora), QStringLiteral("Linux: Fedora Linux 39 (Workstation Edition) (kernel -)"));
+    EXPECT_EQ(Diagnostics::systemText(test::FakeSystemInfo()), QStringLiteral("Linux: - (kernel -)"));
+}
+
+TEST(Diagnostics, TheRunningMachineIsRead)
+{
+    // The process-wide source reads this machine, whose kernel always names its release.
+    EXPECT_FALSE(Diagnostics::systemText().contains(QStringLiteral("(kernel -)")));
 }
 
 TEST(Diagnostics, LanguageIsTheFirstUILanguage)

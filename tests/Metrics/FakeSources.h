@@ -132,8 +132,14 @@ struct FakeThermal : ThermalSource {
 
 struct FakeSystemInfo : SystemInfoSource {
     double seconds = 90061.5;
+    std::optional<std::string> processor;
+    std::optional<std::string> prettyName;
+    std::optional<std::string> kernel;
     double uptime() const override { return seconds; }
     std::optional<std::string> executablePath(pid_t) const override { return std::nullopt; }
+    std::optional<std::string> processorName() const override { return processor; }
+    std::optional<std::string> osPrettyName() const override { return prettyName; }
+    std::optional<std::string> kernelRelease() const override { return kernel; }
 };
 
 struct Fakes {

@@ -41,6 +41,44 @@ TEST(LinuxSystemInfoSource, ExecutablePaths)
     EXPECT_FALSE(LinuxSystemInfoSource(proc.path().toStdString()).executablePath(4243));
 }
 
+TEST(LinuxSystemInfoSource, ProcessorIsTheFirstProcessorOrTheBoard)
+{
+    const struct {
+        const char* root;
+        const char* name;
+    } cases[] = {
+        {"proc-x86", "AMD EPYC 7B13 64-Core Processor"},
+        {"proc-arm-pi", "BCM2835"},
+        {"proc-arm64-bare", "-"},
+        {"no-such-folder", "-"},
+    };
+    for (const auto& c : cases) {
+        const LinuxSystemInfoSource source((fixturesDir() + QLatin1Char('/') + QLatin1String(c.root)).toStdString());
+        EXPECT_EQ(source.processorName().value_or("-"), c.name) << c.root;
+    }
+}
+
+TEST(LinuxSystemInfoSource, DistributionAndKernel)
+{
+    const struct {
+        const char* proc;
+        const char* os;
+        const char* prettyName;
+        const char* kernel;
+    } cases[] = {
+        {"proc-x86", "os-debian", "Debian GNU/Linux 12 \"bookworm\"", "6.1.0-18-amd64"},
+        {"proc-arm-pi", "os-vendor", "Fedora Linux 39 (Workstation Edition)", "-"},
+        {"none", "os-empty", "-", "-"},
+    };
+    const QString f = fixturesDir() + QLatin1Char('/');
+    for (const auto& c : cases) {
+        const LinuxSystemInfoSource source((f + QLatin1String(c.proc)).toStdString(),
+                                           (f + QLatin1String(c.os)).toStdString());
+        EXPECT_EQ(source.osPrettyName().value_or("-"), c.prettyName) << c.os;
+        EXPECT_EQ(source.kernelRelease().value_or("-"), c.kernel) << c.proc;
+    }
+}
+
 TEST(LinuxSourceFile, RereadsInPlaceAndGrowsItsBuffer)
 {
     QTemporaryDir dir;
