@@ -6,10 +6,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace kivo::test {
 
@@ -33,28 +30,12 @@ struct ChildResult : RunResult {
 inline std::unique_ptr<QProcess> startChild(const char* role, const QString& filter, QProcessEnvironment env)
 {
     env.insert(QString::fromLatin1(kChildRoleVariable), QString::fromLatin1(role));
-    auto p = std::make_unique<QProcess>();
-    p->setProcessEnvironment(env);
-    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-    p->closeWriteChannel();
-    return p;
+    return startProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter}, env);
 }
 
 inline ChildResult finishChild(QProcess& p, int timeoutMs = 120000)
 {
-    ChildResult r;
-    if (!p.waitForStarted(10000))
-        return r;
-    if (!p.waitForFinished(timeoutMs)) {
-        r.timedOut = true;
-        p.kill();
-        p.waitForFinished(5000);
-    }
-    r.crashed = p.exitStatus() == QProcess::CrashExit;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return ChildResult{finishProgram(p, timeoutMs)};
 }
 
 inline ChildResult runChild(const char* role, const QString& filter, const QProcessEnvironment& env,

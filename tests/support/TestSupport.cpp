@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace kivo::test {
 
@@ -54,17 +53,23 @@ void TempHome::applyToThisProcess()
     applied_ = true;
 }
 
-RunResult runPomibar(const QStringList& args, const QProcessEnvironment& env, const QString& workingDir, int timeoutMs)
+std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& args,
+                                       const QProcessEnvironment& env, const QString& workingDir)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    if (!workingDir.isEmpty())
+        p->setWorkingDirectory(workingDir);
+    p->start(program, args);
+    p->closeWriteChannel();
+    return p;
+}
+
+RunResult finishProgram(QProcess& p, int timeoutMs)
 {
     RunResult r;
-    QProcess p;
-    p.setProcessEnvironment(env);
-    if (!workingDir.isEmpty())
-        p.setWorkingDirectory(workingDir);
-    p.start(binaryPath(), args);
     if (!p.waitForStarted(10000))
         return r;
-    p.closeWriteChannel();
     if (!p.waitForFinished(timeoutMs)) {
         r.timedOut = true;
         p.kill();
@@ -75,6 +80,18 @@ RunResult runPomibar(const QStringList& args, const QProcessEnvironment& env, co
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+RunResult runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                     const QString& workingDir, int timeoutMs)
+{
+    const auto p = startProgram(program, args, env, workingDir);
+    return finishProgram(*p, timeoutMs);
+}
+
+RunResult runPomibar(const QStringList& args, const QProcessEnvironment& env, const QString& workingDir, int timeoutMs)
+{
+    return runProgram(binaryPath(), args, env, workingDir, timeoutMs);
 }
 
 QString binaryPath() { return QStringLiteral(KIVO_BINARY); }

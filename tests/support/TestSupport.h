@@ -1,9 +1,12 @@
 #pragma once
 #include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace kivo::test {
 
@@ -38,6 +41,17 @@ struct RunResult {
     QString outText() const { return QString::fromUtf8(out); }
     QString errText() const { return QString::fromUtf8(err); }
 };
+
+// Starts a program with the arguments in the given environment, its input
+// closed, without waiting for it (for tests that work alongside it).
+std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& args,
+                                       const QProcessEnvironment& env, const QString& workingDir = {});
+// Waits for a started program; one still running after timeoutMs is killed
+// and reported as timed out.
+RunResult finishProgram(QProcess& process, int timeoutMs = 60000);
+// Starts a program and waits for it.
+RunResult runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                     const QString& workingDir = {}, int timeoutMs = 60000);
 
 // Runs the built pomibar binary with the arguments in the given environment.
 RunResult runPomibar(const QStringList& args, const QProcessEnvironment& env,
