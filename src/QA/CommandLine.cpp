@@ -7,6 +7,7 @@
 #include "Metrics/SpeedRow.h"
 #include "Metrics/SpeedTest.h"
 #include "Models/AppDefaults.h"
+#include "QA/SpritePreview.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -484,7 +485,11 @@ const std::vector<Row>& rows()
         t.push_back({.flag = QStringLiteral("--render-style"), .find = Find::firstOccurrence, .kind = Kind::renderStyle,
                      .usage = QStringLiteral("사용법: Pomibar --render-style <출력.png>"), .application = true});
         t.push_back(runnerRow("--render-sticky", "qa.pomibar.sticky"));
-        t.push_back(runnerRow("--render-sprites"));
+        {
+            Row sprites = runnerRow("--render-sprites");
+            sprites.body = [](const QString& folder) { SpritePreview::renderAll(folder); };
+            t.push_back(sprites);
+        }
         {
             Row hotspot = runnerRow("--render-hotspot", "qa.pomibar.hotspot");
             hotspot.mainActor = true;
