@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,5 +52,9 @@ public:
     // Speech lines of one take of an extra motion.
     virtual QStringList lines(ExtraMotion motion, int variant) const { return {}; }
 };
+
+// Characters are shared, never copied: catalogues, caches and views hold the
+// same object.
+using AnimatedCharacterPtr = std::shared_ptr<const AnimatedCharacter>;
 
 } // namespace kivo

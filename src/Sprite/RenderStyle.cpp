@@ -3,6 +3,7 @@
 #include "KivoCore/DogRenderer.h"
 #include "KivoCore/Localization.h"
 #include "Sprite/BarArtImages.h"
+#include "Sprite/OriginalCatalog.h"
 
 #include <QPainter>
 #include <cstring>
@@ -178,6 +179,14 @@ Picture RenderStyle::restyle(const Picture& image, bool drawnSmooth, int density
     }
     }
     return image;
+}
+
+bool RenderStyle::hasOriginal(const QString& id)
+{
+    for (const auto& c : OriginalCatalog::all())
+        if (c && c->id() == id)
+            return true;
+    return false;
 }
 
 } // namespace kivo

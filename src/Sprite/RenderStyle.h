@@ -58,6 +58,10 @@ public:
     // and art 272 wide or more stays as it is.
     static Rgba doubled(const std::vector<uint8_t>& rgba, int w, int h);
 
+    // True when the originals' catalogue holds a character of exactly this id;
+    // pairs a pixel character with its "-hd" twin.
+    static bool hasOriginal(const QString& id);
+
 private:
     Value v_;
 };
