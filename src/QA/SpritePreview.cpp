@@ -10,6 +10,12 @@
 #include "QA/Board.h"
 #include "QA/CommandLine.h"
 #include "QA/FileError.h"
+#include "Sprite/BarArtImages.h"
+#include "Sprite/CatCatalog.h"
+#include "Sprite/CharacterPack.h"
+#include "Sprite/OriginalCharacterSet2.h"
+#include "Sprite/Picture.h"
+#include "Sprite/RenderStyle.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -514,6 +520,125 @@ void writePNG(const QImage& image, const QString& path)
         throw FileError(FileError::Code::writeFailed, path, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw FileError(FileError::Code::writeFailed, path, file.errorString());
+}
+
+// ---------------------------------------------------------------- pack and style sheets
+
+void renderPack(const QString& packFolder, const QString& outputFile)
+{
+    const auto pack = CharacterPack::fromFolder(packFolder);
+
+    std::vector<std::vector<Picture>> rows = pack->poseImages();
+    const auto& extras = pack->extraImages();
+    for (ExtraMotion motion : ExtraMotion::allCases())
+        if (const auto found = extras.find(motion); found != extras.end())
+            rows.push_back(found->second);
+
+    const bool smooth = pack->art().smooth;
+    // Smooth art at its small sizes and its full size; pixel art as blocks.
+    const std::vector<int> scales = smooth ? std::vector<int>{1, 2, pack->art().density} : std::vector<int>{8};
+    size_t columns = 0;
+    for (const auto& row : rows)
+        columns = std::max(columns, row.size());
+    int cw = 0;
+    for (int s : scales)
+        cw += artWidth * s + 8;
+    const int rh = *std::max_element(scales.begin(), scales.end()) * artHeight + 8;
+    const int panelWidth = int(columns) * cw;
+
+    Board board(2 * panelWidth, int(rows.size()) * rh);
+    QPainter painter(&board.canvas());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    const Sampling sampling = smooth ? Sampling::smooth : Sampling::nearest;
+    const std::pair<Appearance, const char*> panels[] = {{Appearance::light, "#ECECEC"},
+                                                         {Appearance::dark, "#2A2A2A"}};
+    for (int p = 0; p < 2; ++p) {
+        const auto [appearance, background] = panels[p];
+        painter.fillRect(QRect(p * panelWidth, 0, panelWidth, board.height()), opaque(colour(background)));
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (size_t j = 0; j < rows[i].size(); ++j) {
+                int x = 4 + cw * (p * int(columns) + int(j));
+                // All sizes of a frame stand on one line 4 pixels above the row's bottom.
+                const int bottom = rh * int(i + 1) - 4;
+                for (int s : scales) {
+                    rows[i][j].draw(painter, QRectF(x, bottom - artHeight * s, artWidth * s, artHeight * s),
+                                    appearance, sampling);
+                    x += artWidth * s + 8;
+                }
+            }
+    }
+    painter.end();
+    writePNG(board.ctx(), outputFile);
+}
+
+namespace {
+
+// The first walk frame of one character in one style, as its sprite cache
+// shows it, and whether it is drawn smoothed.
+struct StyleSample {
+    Picture picture;
+    bool smooth = false;
+};
+
+StyleSample dogSample(RenderStyle style)
+{
+    const Frames frames = DogRenderer::frames(DogProfile::defaultDog());
+    const Frame* walk = firstFrame(frames, DogPose::walk);
+    if (!walk)
+        return {};
+    if (style == RenderStyle::illustration) {
+        // The dog's pixel art redrawn as an illustration: EPX-doubled to 272 x 160, shown smoothed.
+        const RenderStyle::Rgba big = RenderStyle::doubled(*walk, artWidth, artHeight);
+        return {BarArt::smooth(DogRenderer::cgImage(big.bytes, big.width, big.height, true)), true};
+    }
+    return {BarArt::image(*walk, artWidth, artHeight), false};
+}
+
+StyleSample characterSample(RenderStyle style, const AnimatedCharacter& character)
+{
+    const std::vector<Picture> walk = character.frames(DogPose::walk);
+    if (walk.empty())
+        return {};
+    const bool smooth = style == RenderStyle::auto_ ? character.smooth() : style == RenderStyle::illustration;
+    return {style.restyle(walk.front(), character.smooth(), character.artDensity()), smooth};
+}
+
+} // namespace
+
+void renderStyles(const QString& outputFile)
+{
+    std::vector<AnimatedCharacterPtr> characters;
+    for (const auto& cat : CatCatalog::all())
+        characters.push_back(cat);
+    for (const auto& original : OriginalCharacterSet2::all())
+        characters.push_back(original);
+
+    std::vector<std::vector<StyleSample>> rows;
+    for (RenderStyle style : RenderStyle::allCases()) {
+        std::vector<StyleSample> row{dogSample(style)};
+        for (const auto& character : characters)
+            row.push_back(character ? characterSample(style, *character) : StyleSample{});
+        rows.push_back(std::move(row));
+    }
+
+    const int columns = int(rows.front().size());
+    const int rowCount = int(rows.size());
+    Board board(columns * 148 * 2, rowCount * 92 * 2, colour("#ECECEC"));
+    QPainter painter(&board.canvas());
+    // Laid out in points, two pixels each.
+    painter.scale(2, 2);
+    for (int i = 0; i < rowCount; ++i)
+        for (int k = 0; k < columns; ++k) {
+            const StyleSample& sample = rows[size_t(i)][size_t(k)];
+            if (sample.picture.isNull())
+                continue;
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, sample.smooth);
+            // A 136 x 80 box with a 6-point margin in every 148 x 92 cell.
+            sample.picture.draw(painter, QRectF(148 * k + 6, 92 * i + 6, 136, 80), Appearance::light,
+                                sample.smooth ? Sampling::smooth : Sampling::nearest);
+        }
+    painter.end();
+    writePNG(board.ctx(), outputFile);
 }
 
 // ---------------------------------------------------------------- the mode

@@ -45,6 +45,17 @@ std::optional<ArtBounds> opaqueBounds(const Frame& frame);
 // keep the part found first in row order. A frame without opaque pixels comes back unchanged.
 Frame largestPart(const Frame& frame);
 
+// Every frame of one character pack folder at its sizes (8 times for pixel art;
+// 1, 2 and its density times for smooth art), light panel on the left, dark on
+// the right, written to one PNG file. Throws the pack reader's PackArt::Invalid
+// when the folder is no valid pack (and writes nothing), FileError otherwise.
+void renderPack(const QString& packFolder, const QString& outputFile);
+
+// The default dog, the built-in cats and the built-in originals in each render
+// style, one row per style, written to one PNG file at 2 pixels per point.
+// Throws FileError.
+void renderStyles(const QString& outputFile);
+
 // Writes an image as a PNG file, whole. Throws FileError.
 void writePNG(const QImage& image, const QString& path);
 

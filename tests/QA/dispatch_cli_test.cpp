@@ -139,9 +139,7 @@ TEST_F(Cli, ModesNotInThisBuildFailHonestly)
         {"--agent-plan", "x"},
         {"--agent-browse"},
         {"--agent-run"},
-        {"--render-pack", "packs/mochi", "out.png"},
         {"--import-gpt-pet", "pet.zip", "packs"},
-        {"--render-style", "styles.png"},
         {"--drift-dry-run", "--tabs"},
         {"--drift-qa-terminate", "qa.kivomate.helper"},
     };

@@ -7,13 +7,20 @@
 #include "KivoCore/OriginalFrames.h"
 #include "KivoCore/OriginalInfo.h"
 #include "QA/SpritePreview.h"
+#include "Sprite/CatCatalog.h"
+#include "Sprite/OriginalCharacterSet2.h"
+#include "Sprite/Picture.h"
+#include "Sprite/RenderStyle.h"
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <QSet>
+#include <functional>
 #include <memory>
 
 using namespace kivo;
@@ -327,4 +334,255 @@ TEST(RenderSpritesFailure, AFailedWriteStopsTheRenderAndKeepsWhatCameBefore)
     EXPECT_EQ(r.errText().count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/sheet-") + DogProfile::presets().at(0).id + QStringLiteral(".png")).isFile());
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/menubar-light.png")));
+}
+
+// ---------------------------------------------------------------- pack and style sheets
+
+namespace {
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes;
+}
+
+// A pack folder under the root: pack.json with the frame counts, and a frame
+// file for every count made by `frame(key, index)`.
+QString writePack(const QString& root, const QString& id, int density, bool smooth,
+                  const std::vector<std::pair<QString, int>>& counts,
+                  const std::function<QImage(const QString&, int)>& frame)
+{
+    const QString dir = root + QLatin1Char('/') + id;
+    QStringList entries;
+    for (const auto& [key, count] : counts)
+        entries << QStringLiteral("\"%1\": %2").arg(key).arg(count);
+    const QString manifest = QStringLiteral("{\"version\": 1, \"id\": \"%1\", \"name\": \"Sample\", \"density\": %2, "
+                                            "\"smooth\": %3, \"frames\": {%4}}")
+                                 .arg(id)
+                                 .arg(density)
+                                 .arg(smooth ? QStringLiteral("true") : QStringLiteral("false"))
+                                 .arg(entries.join(QStringLiteral(", ")));
+    test::writeFile(dir + QStringLiteral("/pack.json"), manifest.toUtf8());
+    for (const auto& [key, count] : counts)
+        for (int i = 0; i < count; ++i)
+            test::writeFile(dir + QStringLiteral("/frames/%1-%2.png").arg(key).arg(i), pngOf(frame(key, i)));
+    return dir;
+}
+
+std::vector<std::pair<QString, int>> poseCounts(int each)
+{
+    std::vector<std::pair<QString, int>> counts;
+    for (DogPose pose : DogPose::allCases())
+        counts.emplace_back(pose.name(), each);
+    return counts;
+}
+
+// The default dog's frames, enlarged to the pack's density nearest-neighbour:
+// real pixel art with a dark outline.
+QImage dogFrame(DogPose pose, int index, int density)
+{
+    static const Frames frames = DogRenderer::frames(DogProfile::defaultDog());
+    const auto& list = frames.at(size_t(pose.rawValue()));
+    const QImage art = DogRenderer::cgImage(list.at(size_t(index) % list.size()), 34, 20, false);
+    return art.scaled(34 * density, 20 * density).convertToFormat(QImage::Format_ARGB32);
+}
+
+class RenderPack : public ::testing::Test {
+protected:
+    test::RunResult render(const QString& pack, const QString& output)
+    {
+        return test::runPomibar({QStringLiteral("--render-pack"), pack, output}, home.environment(), home.path());
+    }
+    test::TempHome home;
+};
+
+} // namespace
+
+TEST_F(RenderPack, PixelPackAtEightTimesOnLightAndDark)
+{
+    const int density = 2;
+    const QString pack = writePack(home.path(), QStringLiteral("pack-pup"), density, false, poseCounts(4),
+                                   [&](const QString& key, int i) { return dogFrame(*DogPose::fromName(key), i, density); });
+    const auto r = render(QStringLiteral("pack-pup"), QStringLiteral("pup.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.isEmpty()) << r.errText().toStdString();
+
+    // Cells 34 x 8 + 8 = 280 wide, rows 20 x 8 + 8 = 168 high; four columns a panel.
+    const QImage sheet = load(home.path() + QStringLiteral("/pup.png"));
+    ASSERT_EQ(sheet.size(), QSize(2240, 1176));
+    const QRgb light = hex("#ECECEC"), dark = hex("#2A2A2A");
+    EXPECT_TRUE(uniform(sheet, QRect(0, 0, 1120, 4), light));
+    EXPECT_TRUE(uniform(sheet, QRect(1120, 0, 1120, 4), dark));
+
+    int outlineChecked = 0;
+    for (DogPose pose : DogPose::allCases()) {
+        const int i = pose.rawValue();
+        for (int j = 0; j < 4; ++j) {
+            const QImage frame = dogFrame(pose, j, density);
+            std::vector<uint8_t> rgba;
+            const QImage bytes = frame.convertToFormat(QImage::Format_RGBA8888);
+            rgba.assign(bytes.constBits(), bytes.constBits() + bytes.sizeInBytes());
+            // Each pack pixel a 4 x 4 block, standing 4 pixels above the row's bottom.
+            const QPoint lightOrigin(4 + 280 * j, 168 * (i + 1) - 4 - 160);
+            EXPECT_TRUE(showsArt(sheet, rgba, 68, 40, lightOrigin, 4, light)) << "pose " << i << " frame " << j;
+
+            // The dark panel shows the same art, its outer outline lightened for a dark bar.
+            const QPoint darkOrigin = lightOrigin + QPoint(1120, 0);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 68; ++x) {
+                    const QRgb l = sheet.pixel(lightOrigin.x() + 4 * x, lightOrigin.y() + 4 * y);
+                    const QRgb d = sheet.pixel(darkOrigin.x() + 4 * x, darkOrigin.y() + 4 * y);
+                    if (l == light) {
+                        ASSERT_EQ(d, dark);
+                    } else if (l != d) {
+                        ASSERT_LT(qGray(l), qGray(d)) << "pose " << i << " at " << x << "," << y;
+                        ++outlineChecked;
+                    }
+                }
+        }
+    }
+    EXPECT_GT(outlineChecked, 0);
+}
+
+TEST_F(RenderPack, SmoothPackAtItsSizesWithExtrasBelow)
+{
+    // Solid frames: every size of every frame shows as an exact box.
+    auto fill = [](const QString& key, int) {
+        QImage frame(34 * 4, 20 * 4, QImage::Format_ARGB32);
+        frame.fill(key == QLatin1String("special") ? qRgb(200, 30, 30) : qRgb(30, 90, 200));
+        return frame;
+    };
+    auto counts = poseCounts(2);
+    counts.emplace_back(QStringLiteral("special"), 6);
+    writePack(home.path(), QStringLiteral("pack-soft"), 4, true, counts, fill);
+    const auto r = render(QStringLiteral("pack-soft"), QStringLiteral("soft.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
+
+    // Scales 1, 2 and 4: cells 42 + 76 + 144 = 262 wide, rows 88 high; seven poses and one extra.
+    const QImage sheet = load(home.path() + QStringLiteral("/soft.png"));
+    ASSERT_EQ(sheet.size(), QSize(2 * 6 * 262, 8 * 88));
+    for (int p = 0; p < 2; ++p) {
+        const QRgb background = p == 0 ? hex("#ECECEC") : hex("#2A2A2A");
+        for (int i = 0; i < 8; ++i) {
+            const QRgb colour = i == 7 ? qRgb(200, 30, 30) : qRgb(30, 90, 200);
+            const int frames = i == 7 ? 6 : 2;
+            for (int j = 0; j < 6; ++j) {
+                int x = 4 + 262 * (p * 6 + j);
+                const int bottom = 88 * (i + 1) - 4;
+                for (int s : {1, 2, 4}) {
+                    const QRect box(x, bottom - 20 * s, 34 * s, 20 * s);
+                    EXPECT_TRUE(uniform(sheet, box, j < frames ? colour : background))
+                        << "panel " << p << " row " << i << " frame " << j << " scale " << s;
+                    // Gaps of 8 between the sizes; the line under them is the background.
+                    EXPECT_EQ(sheet.pixel(box.right() + 4, box.bottom()), background);
+                    EXPECT_EQ(sheet.pixel(box.left(), box.bottom() + 1), background);
+                    x += 34 * s + 8;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RenderPack, RefusedPacksWriteNothing)
+{
+    const QString good = writePack(home.path(), QStringLiteral("pack-ok"), 1, false, poseCounts(2),
+                                   [](const QString& key, int i) { return dogFrame(*DogPose::fromName(key), i, 1); });
+    // A pack whose id does not match its folder, and one missing a pose.
+    QDir().rename(good, home.path() + QStringLiteral("/pack-renamed"));
+    auto short_ = poseCounts(2);
+    short_.pop_back();
+    writePack(home.path(), QStringLiteral("pack-short"), 1, false, short_,
+              [](const QString& key, int i) { return dogFrame(*DogPose::fromName(key), i, 1); });
+    test::writeFile(home.path() + QStringLiteral("/not-a-pack/readme.txt"), "hello");
+
+    const QList<QPair<QString, QString>> cases = {
+        {QStringLiteral("pack-renamed"), QStringLiteral("실패: pack-renamed: id must be pack-<slug> and match the folder\n")},
+        {QStringLiteral("pack-short"), QStringLiteral("실패: pack-short: 'exhausted' needs 2...12 frames\n")},
+        {QStringLiteral("not-a-pack"), QStringLiteral("실패: pack.json: missing, a link, or over 16384 bytes\n")},
+        {QStringLiteral("missing"), QStringLiteral("실패: missing: not a folder\n")},
+    };
+    for (const auto& [pack, message] : cases) {
+        const auto r = render(pack, QStringLiteral("out/sheet.png"));
+        EXPECT_EQ(r.exitCode, 1) << pack.toStdString();
+        EXPECT_EQ(r.errText(), message);
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    // No file, and no folder for it.
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/out")));
+}
+
+TEST_F(RenderPack, AnOutputThatCannotBeWrittenFails)
+{
+    writePack(home.path(), QStringLiteral("pack-ok"), 1, false, poseCounts(2),
+              [](const QString& key, int i) { return dogFrame(*DogPose::fromName(key), i, 1); });
+    const QString output = home.path() + QStringLiteral("/nowhere/sheet.png");
+    const auto r = render(QStringLiteral("pack-ok"), output);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errText().startsWith(QStringLiteral("실패: ") + output)) << r.errText().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/nowhere")));
+}
+
+TEST(RenderStyleSheet, EveryCharacterInEveryStyle)
+{
+    test::TempHome home;
+    const auto r = test::runPomibar({QStringLiteral("--render-style"), QStringLiteral("styles.png")}, home.environment(),
+                                    home.path());
+    ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.isEmpty()) << r.errText().toStdString();
+
+    std::vector<AnimatedCharacterPtr> characters(CatCatalog::all().begin(), CatCatalog::all().end());
+    for (const auto& original : OriginalCharacterSet2::all())
+        characters.push_back(original);
+    ASSERT_FALSE(CatCatalog::all().empty());
+    ASSERT_FALSE(OriginalCharacterSet2::all().empty());
+
+    // 148 x 92-point cells at 2 pixels a point: the dog, then every cat and original.
+    const QImage sheet = load(home.path() + QStringLiteral("/styles.png"));
+    const int columns = 1 + int(characters.size());
+    ASSERT_EQ(sheet.size(), QSize(columns * 296, 3 * 184));
+    const QRgb background = hex("#ECECEC");
+    EXPECT_TRUE(uniform(sheet, QRect(0, 0, sheet.width(), 12), background));
+
+    // Auto and pixel rows: the pixel art 8 times, crisp, in a 272 x 160 box 12 pixels in.
+    const Frames dog = DogRenderer::frames(DogProfile::defaultDog());
+    for (int row : {0, 1}) {
+        EXPECT_TRUE(showsArt(sheet, first(dog, DogPose::walk), 34, 20, QPoint(12, 184 * row + 12), 8, background))
+            << "row " << row;
+        for (size_t k = 0; k < characters.size(); ++k) {
+            const QImage art = characters[k]->frames(DogPose::walk).at(0).bitmap(QSize(34, 20), Appearance::light,
+                                                                               Sampling::nearest);
+            ASSERT_EQ(art.size(), QSize(34, 20));
+            const QImage rgba = art.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+            const Frame bytes(rgba.constBits(), rgba.constBits() + rgba.sizeInBytes());
+            EXPECT_TRUE(showsArt(sheet, bytes, 34, 20, QPoint(296 * (int(k) + 1) + 12, 184 * row + 12), 8, background))
+                << characters[k]->id().toStdString() << " row " << row;
+        }
+    }
+    // Illustration row: the dog's art EPX-doubled to 272 x 160 and shown at that size.
+    const RenderStyle::Rgba doubled = RenderStyle::doubled(first(dog, DogPose::walk), 34, 20);
+    ASSERT_EQ(doubled.width, 272);
+    EXPECT_TRUE(showsArt(sheet, doubled.bytes, 272, 160, QPoint(12, 368 + 12), 1, background));
+    // Every character is redrawn the same way: its steps rounded off, its colours
+    // kept; the margins stay clear.
+    for (int k = 0; k < columns; ++k) {
+        QSet<QRgb> pixelColours, illustrationColours;
+        bool differs = false;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 272; ++x) {
+                const QRgb p = sheet.pixel(296 * k + 12 + x, 184 + 12 + y);
+                const QRgb i = sheet.pixel(296 * k + 12 + x, 368 + 12 + y);
+                pixelColours.insert(p);
+                illustrationColours.insert(i);
+                differs = differs || p != i;
+            }
+        EXPECT_TRUE(differs) << "column " << k;
+        EXPECT_TRUE(pixelColours.contains(illustrationColours)) << "column " << k;
+        EXPECT_TRUE(uniform(sheet, QRect(296 * k, 368, 296, 12), background)) << "column " << k;
+        EXPECT_TRUE(uniform(sheet, QRect(296 * k, 368 + 172, 296, 12), background)) << "column " << k;
+    }
 }
