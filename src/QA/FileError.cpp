@@ -14,9 +14,6 @@ QString describe(FileError::Code code, const QString& path, const QString& reaso
     case FileError::Code::writeFailed:
         // Both at once: a path holding "%2" must stay as it is.
         return L(QStringLiteral("%1 파일을 쓰지 못했어요: %2")).arg(path, reason);
-    case FileError::Code::readCorrupt:
-        return path.isEmpty() ? L(QStringLiteral("그림 한 장이 비어 있거나 깨졌어요."))
-                              : L(QStringLiteral("%1 파일이 비어 있거나 깨졌어요."), path);
     }
     return {};
 }

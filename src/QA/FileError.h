@@ -13,7 +13,6 @@ public:
     enum class Code {
         writeUnknown,  // a bitmap or PNG could not be made, or a write failed without a reason
         writeFailed,   // the system refused the write; `reason` says why
-        readCorrupt,   // a frame or picture a render needs is missing or broken
     };
 
     FileError(Code code, QString path = {}, QString reason = {});
