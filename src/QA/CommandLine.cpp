@@ -7,6 +7,8 @@
 #include "Metrics/SpeedRow.h"
 #include "Metrics/SpeedTest.h"
 #include "Models/AppDefaults.h"
+#include "KivoCore/PackArt.h"
+#include "QA/SpritePreview.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -426,6 +428,16 @@ struct Row {
 int loginItemMode(const QStringList&);
 int speedTestMode(const QStringList&);
 
+// The pack reader's refusal is the failure line as it stands.
+void renderPackMode(const QString& packFolder, const QString& outputFile)
+{
+    try {
+        SpritePreview::renderPack(packFolder, outputFile);
+    } catch (const PackArt::Invalid& invalid) {
+        throw Failure(invalid.description);
+    }
+}
+
 int metricsDumpMode(const QStringList&)
 {
     MetricsCLI::run(writeOut);
@@ -475,16 +487,22 @@ const std::vector<Row>& rows()
         t.push_back({.flag = QStringLiteral("--agent-browse")});
         t.push_back({.flag = QStringLiteral("--agent-run")});
         t.push_back({.flag = QStringLiteral("--render-pack"), .find = Find::firstOccurrence, .kind = Kind::renderPack,
-                     .usage = QStringLiteral("사용법: Pomibar --render-pack <팩 폴더> <출력.png>"), .application = true});
+                     .usage = QStringLiteral("사용법: Pomibar --render-pack <팩 폴더> <출력.png>"), .application = true,
+                     .renderPack = renderPackMode});
         t.push_back({.flag = QStringLiteral("--import-gpt-pet"), .find = Find::firstOccurrence, .kind = Kind::importPet,
                      .usage = QStringLiteral("사용법: Pomibar --import-gpt-pet <시트|펫 폴더|zip> <팩 폴더>"),
                      .application = true});
         t.push_back({.flag = QStringLiteral("--export-gpt-pet"), .find = Find::firstOccurrence, .kind = Kind::exportPet,
                      .usage = QStringLiteral("사용법: Pomibar --export-gpt-pet <id> <폴더>")});
         t.push_back({.flag = QStringLiteral("--render-style"), .find = Find::firstOccurrence, .kind = Kind::renderStyle,
-                     .usage = QStringLiteral("사용법: Pomibar --render-style <출력.png>"), .application = true});
+                     .usage = QStringLiteral("사용법: Pomibar --render-style <출력.png>"), .application = true,
+                     .renderStyle = [](const QString& output) { SpritePreview::renderStyles(output); }});
         t.push_back(runnerRow("--render-sticky", "qa.pomibar.sticky"));
-        t.push_back(runnerRow("--render-sprites"));
+        {
+            Row sprites = runnerRow("--render-sprites");
+            sprites.body = [](const QString& folder) { SpritePreview::renderAll(folder); };
+            t.push_back(sprites);
+        }
         {
             Row hotspot = runnerRow("--render-hotspot", "qa.pomibar.hotspot");
             hotspot.mainActor = true;

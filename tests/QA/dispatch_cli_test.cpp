@@ -139,9 +139,7 @@ TEST_F(Cli, ModesNotInThisBuildFailHonestly)
         {"--agent-plan", "x"},
         {"--agent-browse"},
         {"--agent-run"},
-        {"--render-pack", "packs/mochi", "out.png"},
         {"--import-gpt-pet", "pet.zip", "packs"},
-        {"--render-style", "styles.png"},
         {"--drift-dry-run", "--tabs"},
         {"--drift-qa-terminate", "qa.kivomate.helper"},
     };
@@ -158,7 +156,7 @@ TEST_F(Cli, ModesNotInThisBuildFailHonestly)
 
 TEST_F(Cli, RunnerCreatesTheFolderWithItsParents)
 {
-    auto r = run({"--render-sprites", "a/b/c"});
+    auto r = run({"--render-fortune", "a/b/c"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.errText(), notBuilt);
     EXPECT_TRUE(isFolder(QStringLiteral("a/b/c")));
@@ -180,7 +178,7 @@ TEST_F(Cli, RunnerWorksWithoutADisplaySetting)
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    const auto r = run({"--render-sprites", "out"});
+    const auto r = run({"--render-photo", "out"});
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.errText(), notBuilt);
@@ -229,7 +227,7 @@ TEST_F(Cli, TheFirstFlagOfTheTableDecides)
 
     // A flag given twice: the value after its first occurrence is the folder,
     // and a value may begin with "--": the hotspot render does not run.
-    r = run({"--render-sprites", "--render-hotspot", "--render-sprites", "second"});
+    r = run({"--render-sticky", "--render-hotspot", "--render-sticky", "second"});
     EXPECT_EQ(r.errText(), notBuilt);
     EXPECT_TRUE(isFolder(QStringLiteral("--render-hotspot")));
     EXPECT_FALSE(isFolder(QStringLiteral("second")));
