@@ -4,6 +4,17 @@
 
 namespace {
 
+QtMessageHandler g_defaultHandler = nullptr;
+
+// Command-line runs from cron or a root shell have no runtime folder; Qt's
+// note about that would read like an error of the mode on standard error.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    g_defaultHandler(type, context, message);
+}
+
 // The menu-bar application. The application delegate, the status item and the
 // edit menu are installed here as they arrive; windows of their own are tool
 // windows, so the application has no taskbar entry of its own.
@@ -19,6 +30,7 @@ int startGui(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    g_defaultHandler = qInstallMessageHandler(quietHandler);
     kivo::CommandLine::setProcessArguments(argc, argv);
     const QStringList args = kivo::CommandLine::processArguments();
     // A mode flag runs its mode and ends the process here.
