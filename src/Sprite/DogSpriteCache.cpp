@@ -9,9 +9,12 @@
 #include "Sprite/SpriteLook.h"
 #include "Sprite/Wardrobe.h"
 
+#include <QColorSpace>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kivo {
 
@@ -31,6 +34,30 @@ QSizeF canvasSize(double pixelSize)
     return QSizeF(SpriteCanvas::width * pixelSize, SpriteCanvas::height * pixelSize);
 }
 
+// Nearest-neighbour by a whole factor: each pixel a k x k block, each row
+// copied k times. The same pixels as Picture::resampled, built far faster, as
+// caches are made for many components at start-up.
+QImage blockEnlarged(const QImage& source, int k)
+{
+    const QImage src = source.format() == QImage::Format_RGBA8888_Premultiplied
+                           ? source
+                           : source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QImage out(src.width() * k, src.height() * k, QImage::Format_RGBA8888_Premultiplied);
+    if (out.isNull())
+        return {};
+    out.setColorSpace(QColorSpace::SRgb);
+    const size_t rowBytes = size_t(out.width()) * 4;
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
+        auto* first = reinterpret_cast<uint32_t*>(out.scanLine(y * k));
+        for (int x = 0; x < src.width(); ++x)
+            std::fill_n(first + size_t(x) * size_t(k), k, in[x]);
+        for (int j = 1; j < k; ++j)
+            std::memcpy(out.scanLine(y * k + j), first, rowBytes);
+    }
+    return out;
+}
+
 // Pixel art pre-rendered for every screen scale: enlargements nearest-neighbour,
 // reductions smooth. For double-density art, targets narrower than the full
 // frame but at least as wide as the halved one are drawn from the halved one.
@@ -44,7 +71,10 @@ Picture multiResolution(const QImage& base, QSizeF size, const std::vector<doubl
             if (w <= 0 || h <= 0)
                 continue;
             const QImage& source = (w >= base.width() || w < oneX.width()) ? base : oneX;
-            QImage rep = Picture::resampled(source, QSize(w, h), source.width() > w);
+            const int k = w / source.width();
+            QImage rep = k > 1 && source.width() * k == w && source.height() * k == h
+                             ? blockEnlarged(source, k)
+                             : Picture::resampled(source, QSize(w, h), source.width() > w);
             if (!rep.isNull())
                 reps.push_back(std::move(rep));
         }
