@@ -3,6 +3,7 @@
 #include "KivoCore/DogPreset.h"
 #include "KivoCore/DogProfile.h"
 #include "KivoCore/DogRenderer.h"
+#include "Sprite/DogSpriteCache.h"
 
 namespace kivo {
 
@@ -16,29 +17,14 @@ const DogProfile& profileOf(const QString& look)
     return DogProfile::defaultDog();
 }
 
-// One 34 x 20 frame as the dog is shown at pixel size 1: a bitmap per screen
-// scale 1, 2 and 3, each enlarged nearest-neighbour.
-Picture image(const std::vector<uint8_t>& frame)
-{
-    const QImage art = DogRenderer::cgImage(frame, SpriteCanvas::width, SpriteCanvas::height, false);
-    std::vector<QImage> reps;
-    if (!art.isNull())
-        for (int scale : {1, 2, 3})
-            reps.push_back(Picture::resampled(art, art.size() * scale, false));
-    return Picture(QSizeF(SpriteCanvas::width, SpriteCanvas::height), std::move(reps), false);
-}
-
 } // namespace
 
 std::vector<Picture> PlaceholderCharacter::frames(DogPose pose) const
 {
-    const auto poses = DogRenderer::frames(profileOf(look_));
-    const size_t i = size_t(pose.rawValue());
-    std::vector<Picture> out;
-    if (i < poses.size())
-        for (const auto& frame : poses[i])
-            out.push_back(image(frame));
-    return out;
+    // Drawn as the dog is shown in the menu bar; placeholders appear only in
+    // the picker's fallback row, so nothing is kept between calls.
+    const DogSpriteCache cache(profileOf(look_), std::nullopt, 1, RenderStyle::auto_, std::nullopt);
+    return cache.framesByPose()[size_t(pose.rawValue())];
 }
 
 QSizeF PlaceholderCharacter::imageSize() const
