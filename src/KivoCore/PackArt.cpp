@@ -108,20 +108,20 @@ QByteArray sniffFormat(const QByteArray& b)
     return {};
 }
 
-struct FrameSpec {
+struct FrameShape {
     int width;
     int height;
     bool smooth;
     qint64 limit;
 };
 
-PackArt::Frame readFrame(int framesFolder, const QString& file, const FrameSpec& spec)
+PackArt::Frame readFrame(int framesFolder, const QString& file, const FrameShape& shape)
 {
-    const auto bytes = readLimited(framesFolder, QFile::encodeName(file), spec.limit);
+    const auto bytes = readLimited(framesFolder, QFile::encodeName(file), shape.limit);
     if (!bytes)
-        refuse(file + QStringLiteral(": missing, a link, or over ") + num(spec.limit) + QStringLiteral(" bytes"));
+        refuse(file + QStringLiteral(": missing, a link, or over ") + num(shape.limit) + QStringLiteral(" bytes"));
 
-    const QString wrongSize = file + QStringLiteral(": not a ") + num(spec.width) + QLatin1Char('x') + num(spec.height) + QStringLiteral(" PNG");
+    const QString wrongSize = file + QStringLiteral(": not a ") + num(shape.width) + QLatin1Char('x') + num(shape.height) + QStringLiteral(" PNG");
     // The format is decided from the content (a GIF named .png is fine), then
     // pinned, so the reader cannot fall back to another plugin.
     const QByteArray format = sniffFormat(*bytes);
@@ -135,28 +135,28 @@ PackArt::Frame readFrame(int framesFolder, const QString& file, const FrameSpec&
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     // The header's size is checked before anything is decoded: a small file may claim a huge image.
-    if (reader.size() != QSize(spec.width, spec.height))
+    if (reader.size() != QSize(shape.width, shape.height))
         refuse(wrongSize);
     QImage image = reader.read();
-    if (image.isNull() || image.size() != QSize(spec.width, spec.height))
+    if (image.isNull() || image.size() != QSize(shape.width, shape.height))
         refuse(wrongSize);
     if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
         image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
     const QImage drawn = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    if (drawn.isNull() || drawn.size() != QSize(spec.width, spec.height))
+    if (drawn.isNull() || drawn.size() != QSize(shape.width, shape.height))
         refuse(wrongSize);
     if (!drawn.constBits())
         refuse(file + QStringLiteral(": unreadable"));
 
-    PackArt::Frame out(size_t(spec.width) * size_t(spec.height) * 4, 0);
+    PackArt::Frame out(size_t(shape.width) * size_t(shape.height) * 4, 0);
     bool any = false;
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < shape.height; ++y) {
         const uint8_t* row = drawn.constScanLine(y);
-        uint8_t* dst = out.data() + size_t(y) * size_t(spec.width) * 4;
-        for (int x = 0; x < spec.width; ++x) {
+        uint8_t* dst = out.data() + size_t(y) * size_t(shape.width) * 4;
+        for (int x = 0; x < shape.width; ++x) {
             const uint8_t* p = row + x * 4;
             uint8_t* d = dst + x * 4;
-            if (spec.smooth) {
+            if (shape.smooth) {
                 std::copy(p, p + 4, d);
             } else {
                 // Pixel art is fully opaque or fully clear: undo the premultiplication.
@@ -413,7 +413,7 @@ PackArt PackArt::fromFolder(const QString& folderPath, const Keys& keys)
     if (!frames.valid())
         refuse(QStringLiteral("frames: not a folder"));
 
-    const FrameSpec spec{art.pixelWidth(), art.pixelHeight(), art.smooth,
+    const FrameShape shape{art.pixelWidth(), art.pixelHeight(), art.smooth,
                          16384 * std::max<qint64>(4, qint64(art.density) * art.density)};
     const auto wanted = [&](const QString& key) { return !keys || keys->contains(key) || key == QLatin1String("walk"); };
     const auto readAll = [&](const QString& key, int64_t count) {
@@ -421,7 +421,7 @@ PackArt PackArt::fromFolder(const QString& folderPath, const Keys& keys)
         if (!wanted(key))
             return list;
         for (int64_t i = 0; i < count; ++i)
-            list.push_back(readFrame(frames.get(), key + QLatin1Char('-') + num(i) + QStringLiteral(".png"), spec));
+            list.push_back(readFrame(frames.get(), key + QLatin1Char('-') + num(i) + QStringLiteral(".png"), shape));
         return list;
     };
 

@@ -14,7 +14,7 @@ namespace {
 QString xdg(const char* var, const char* fallbackUnderHome)
 {
     const QByteArray value = qgetenv(var);
-    // The base directory spec says relative values are invalid and are ignored.
+    // XDG base directories must be absolute; relative values are ignored.
     if (!value.isEmpty() && value.startsWith('/'))
         return QString::fromLocal8Bit(value);
     return home() + QLatin1Char('/') + QLatin1String(fallbackUnderHome);
