@@ -120,19 +120,38 @@ QStringList verdicts(const SystemSnapshot& s)
     return problems + fine;
 }
 
+std::optional<QString> applicationOf(const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts)
+        if (part.endsWith(QLatin1String(".app")) && part.size() > 4)
+            return part.chopped(4);
+    // Linux applications that run as many processes keep them in one folder:
+    // /opt/<app>/..., /usr/lib/<app>/... (browsers and their helpers),
+    // /snap/<app>/<revision>/... and an AppImage's /tmp/.mount_<App>XXXXXX/...
+    if (parts.size() >= 3) {
+        const QString& top = parts[0];
+        if (top == QLatin1String("opt") || top == QLatin1String("snap"))
+            return parts[1];
+        if (top == QLatin1String("usr") && parts.size() >= 4
+            && (parts[1] == QLatin1String("lib") || parts[1] == QLatin1String("lib64")
+                || parts[1] == QLatin1String("libexec")))
+            return parts[2];
+    }
+    for (const QString& part : parts)
+        if (part.startsWith(QLatin1String(".mount_")) && part.size() > 13)
+            return part.mid(7).chopped(6); // the mount point ends in six random characters
+    return std::nullopt;
+}
+
 QStringList topNames(const std::vector<ProcessEntry>& entries)
 {
     std::map<QString, double> sums;
     for (const ProcessEntry& e : entries) {
         QString name = e.name;
-        if (e.path) {
-            for (const QString& part : e.path->split(QLatin1Char('/'))) {
-                if (part.endsWith(QLatin1String(".app"))) {
-                    name = part.chopped(4);
-                    break;
-                }
-            }
-        }
+        if (e.path)
+            if (const auto app = applicationOf(*e.path))
+                name = *app;
         sums[name] += e.cpu;
     }
     std::vector<std::pair<QString, double>> kept;

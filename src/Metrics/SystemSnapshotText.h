@@ -26,9 +26,13 @@ struct ProcessEntry {
     std::optional<QString> path;
     double cpu = 0;
 };
+// The application a process belongs to, from its executable's path: a bundle
+// ("X.app"), or the folder of an application installed whole (/opt/X,
+// /usr/lib/X, /snap/X, an AppImage's mount); nothing for a lone program.
+std::optional<QString> applicationOf(const QString& path);
 // At most three names whose summed use is at least a tenth of a core; the
-// processes inside an application bundle ("X.app" in their path) count as that
-// application. Largest first, ties by name.
+// processes of one application count together under its name. Largest first,
+// ties by name.
 QStringList topNames(const std::vector<ProcessEntry>& entries);
 
 // A process's cumulative CPU seconds at the start and end of the watched window.

@@ -136,6 +136,28 @@ TEST(SystemSnapshotText, TopNames)
     EXPECT_EQ(T::topNames({}), QStringList{});
 }
 
+TEST(SystemSnapshotText, LinuxApplicationsCountAsOne)
+{
+    const std::pair<const char*, std::optional<QString>> cases[] = {
+        {"/usr/lib/firefox/firefox", QStringLiteral("firefox")},
+        {"/usr/lib/chromium/chrome_crashpad_handler", QStringLiteral("chromium")},
+        {"/opt/Slack/slack", QStringLiteral("Slack")},
+        {"/snap/code/174/usr/share/code/code", QStringLiteral("code")},
+        {"/tmp/.mount_EditorAbC123/usr/bin/editor", QStringLiteral("Editor")},
+        {"/usr/bin/python3", std::nullopt},
+        {"/usr/lib/ssh-agent", std::nullopt},
+        {"/opt/tool", std::nullopt},
+    };
+    for (const auto& [path, app] : cases)
+        EXPECT_EQ(T::applicationOf(QString::fromUtf8(path)), app) << path;
+
+    using E = T::ProcessEntry;
+    // A browser's content processes add up under the browser.
+    EXPECT_EQ(T::topNames({E{"Isolated Web Co", "/usr/lib/firefox/firefox", 0.06},
+                           E{"firefox", "/usr/lib/firefox/firefox", 0.06}, E{"python3", "/usr/bin/python3", 0.09}}),
+              QStringList{"firefox"});
+}
+
 TEST(SystemSnapshotText, BusyAppsFromWatchedWindows)
 {
     QTemporaryDir proc;
