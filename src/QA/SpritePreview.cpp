@@ -7,15 +7,20 @@
 #include "KivoCore/Localization.h"
 #include "KivoCore/OriginalFrames.h"
 #include "KivoCore/OriginalInfo.h"
+#include "Models/AppDefaults.h"
+#include "Models/AppSettings.h"
+#include "Models/DefaultsStore.h"
 #include "QA/Board.h"
 #include "QA/CommandLine.h"
 #include "QA/FileError.h"
-#include "Sprite/BarArtImages.h"
 #include "Sprite/CatCatalog.h"
 #include "Sprite/CharacterPack.h"
+#include "Sprite/DogSpriteCache.h"
 #include "Sprite/OriginalCharacterSet2.h"
 #include "Sprite/Picture.h"
 #include "Sprite/RenderStyle.h"
+#include "Sprite/SpriteCharacterDirectory.h"
+#include "Sprite/Wardrobe.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -573,51 +578,47 @@ void renderPack(const QString& packFolder, const QString& outputFile)
 
 namespace {
 
-// The first walk frame of one character in one style, as its sprite cache
-// shows it, and whether it is drawn smoothed.
-struct StyleSample {
-    Picture picture;
-    bool smooth = false;
+// The settings store in force, read as it stands: every write is dropped.
+// Loading the settings stores a default or two when keys are missing, and a
+// render never changes what the user keeps.
+class ReadOnlyDefaults final : public DefaultsStore {
+public:
+    explicit ReadOnlyDefaults(const QString& domain) : DefaultsStore(domain) {}
+
+    void setObject(const QString&, const std::optional<QVariant>&) override {}
+    void setInteger(const QString&, qint64) override {}
+    void setFloat(const QString&, float) override {}
+    void setDouble(const QString&, double) override {}
+    void setBool(const QString&, bool) override {}
+    void setURL(const QString&, const std::optional<QUrl>&) override {}
+    void removeObject(const QString&) override {}
 };
-
-StyleSample dogSample(RenderStyle style)
-{
-    const Frames frames = DogRenderer::frames(DogProfile::defaultDog());
-    const Frame* walk = firstFrame(frames, DogPose::walk);
-    if (!walk)
-        return {};
-    if (style == RenderStyle::illustration) {
-        // The dog's pixel art redrawn as an illustration: EPX-doubled to 272 x 160, shown smoothed.
-        const RenderStyle::Rgba big = RenderStyle::doubled(*walk, artWidth, artHeight);
-        return {BarArt::smooth(DogRenderer::cgImage(big.bytes, big.width, big.height, true)), true};
-    }
-    return {BarArt::image(*walk, artWidth, artHeight), false};
-}
-
-StyleSample characterSample(RenderStyle style, const AnimatedCharacter& character)
-{
-    const std::vector<Picture> walk = character.frames(DogPose::walk);
-    if (walk.empty())
-        return {};
-    const bool smooth = style == RenderStyle::auto_ ? character.smooth() : style == RenderStyle::illustration;
-    return {style.restyle(walk.front(), character.smooth(), character.artDensity()), smooth};
-}
 
 } // namespace
 
 void renderStyles(const QString& outputFile)
 {
+    // The catalogue characters wear what the wardrobe keeps for them in the
+    // current settings, resolved through the catalogues as the app resolves them.
+    AppSettings settings(std::make_shared<ReadOnlyDefaults>(AppDefaults::store().domain()));
+    SpriteCharacterDirectory::install(settings);
+
     std::vector<AnimatedCharacterPtr> characters;
     for (const auto& cat : CatCatalog::all())
         characters.push_back(cat);
     for (const auto& original : OriginalCharacterSet2::all())
         characters.push_back(original);
 
-    std::vector<std::vector<StyleSample>> rows;
+    // Pixel size 4: a 34 x 20 frame fills the 136 x 80-point box.
+    constexpr double pixelSize = 4;
+    std::vector<std::vector<DogSpriteCache>> rows;
     for (RenderStyle style : RenderStyle::allCases()) {
-        std::vector<StyleSample> row{dogSample(style)};
+        std::vector<DogSpriteCache> row;
+        // The plain default dog: no custom frames, no outfit.
+        row.emplace_back(DogProfile::defaultDog(), std::nullopt, pixelSize, style, std::nullopt);
         for (const auto& character : characters)
-            row.push_back(character ? characterSample(style, *character) : StyleSample{});
+            row.emplace_back(character, pixelSize, style,
+                             character ? Wardrobe::outfit(character->id(), settings) : std::nullopt);
         rows.push_back(std::move(row));
     }
 
@@ -629,13 +630,14 @@ void renderStyles(const QString& outputFile)
     painter.scale(2, 2);
     for (int i = 0; i < rowCount; ++i)
         for (int k = 0; k < columns; ++k) {
-            const StyleSample& sample = rows[size_t(i)][size_t(k)];
-            if (sample.picture.isNull())
+            const DogSpriteCache& cache = rows[size_t(i)][size_t(k)];
+            const std::vector<Picture>& walk = cache.frames(DogPose::walk);
+            if (walk.empty() || walk.front().isNull())
                 continue;
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, sample.smooth);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, cache.smooth());
             // A 136 x 80 box with a 6-point margin in every 148 x 92 cell.
-            sample.picture.draw(painter, QRectF(148 * k + 6, 92 * i + 6, 136, 80), Appearance::light,
-                                sample.smooth ? Sampling::smooth : Sampling::nearest);
+            walk.front().draw(painter, QRectF(148 * k + 6, 92 * i + 6, 136, 80), Appearance::light,
+                              cache.smooth() ? Sampling::smooth : Sampling::nearest);
         }
     painter.end();
     writePNG(board.ctx(), outputFile);

@@ -53,7 +53,9 @@ void renderPack(const QString& packFolder, const QString& outputFile);
 
 // The default dog, the built-in cats and the built-in originals in each render
 // style, one row per style, written to one PNG file at 2 pixels per point.
-// Throws FileError.
+// Every row is drawn from sprite caches; the cats and originals wear the
+// outfits the settings in force keep for them (the dog never does). The
+// settings are only read. Throws FileError.
 void renderStyles(const QString& outputFile);
 
 // Writes an image as a PNG file, whole. Throws FileError.

@@ -6,17 +6,23 @@
 #include "KivoCore/DogRenderer.h"
 #include "KivoCore/OriginalFrames.h"
 #include "KivoCore/OriginalInfo.h"
+#include "Models/AppDefaults.h"
+#include "Models/AppSettings.h"
+#include "Models/DefaultsStore.h"
 #include "QA/SpritePreview.h"
 #include "Sprite/CatCatalog.h"
+#include "Sprite/DogSpriteCache.h"
 #include "Sprite/OriginalCharacterSet2.h"
 #include "Sprite/Picture.h"
 #include "Sprite/RenderStyle.h"
+#include "Sprite/Wardrobe.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -534,6 +540,8 @@ TEST(RenderStyleSheet, EveryCharacterInEveryStyle)
     ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.isEmpty()) << r.errText().toStdString();
+    // The settings are only read: a home without them still has none.
+    EXPECT_FALSE(QFileInfo::exists(home.configHome() + QStringLiteral("/Pomibar")));
 
     std::vector<AnimatedCharacterPtr> characters(CatCatalog::all().begin(), CatCatalog::all().end());
     for (const auto& original : OriginalCharacterSet2::all())
@@ -584,5 +592,79 @@ TEST(RenderStyleSheet, EveryCharacterInEveryStyle)
         EXPECT_TRUE(pixelColours.contains(illustrationColours)) << "column " << k;
         EXPECT_TRUE(uniform(sheet, QRect(296 * k, 368, 296, 12), background)) << "column " << k;
         EXPECT_TRUE(uniform(sheet, QRect(296 * k, 368 + 172, 296, 12), background)) << "column " << k;
+    }
+}
+
+TEST(RenderStyleSheet, StoredOutfitsDressTheirCharacters)
+{
+    const AnimatedCharacterPtr cat = CatCatalog::all().front();
+    const AnimatedCharacterPtr original = OriginalCharacterSet2::all().back();
+    const int catColumn = 1;
+    const int originalColumn = int(CatCatalog::all().size() + OriginalCharacterSet2::all().size());
+
+    auto render = [](test::TempHome& home) {
+        const auto r = test::runPomibar({QStringLiteral("--render-style"), QStringLiteral("styles.png")},
+                                        home.environment(), home.path());
+        EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+        return load(home.path() + QStringLiteral("/styles.png"));
+    };
+    test::TempHome plainHome;
+    const QImage plain = render(plainHome);
+
+    // The user's own settings, as the app keeps them: a crown on the cat, a
+    // beret on the original, and one on the dog too, which the sheet shows plain.
+    test::TempHome home;
+    home.applyToThisProcess();
+    const auto store = DefaultsStore::open(AppDefaults::appDomain());
+    ASSERT_TRUE(store);
+    Outfit crown, beret;
+    crown.head = QStringLiteral("crown");
+    beret.head = QStringLiteral("beret");
+    AppSettings(store).setOutfits({{cat->id(), crown}, {original->id(), beret}, {QStringLiteral("dog"), crown}});
+    const QVariantMap stored = store->dictionaryRepresentation();
+
+    const QImage dressed = render(home);
+    ASSERT_EQ(dressed.size(), plain.size());
+    EXPECT_EQ(store->dictionaryRepresentation(), stored) << "the render changed the settings";
+
+    auto cell = [](const QImage& sheet, int column, int row) { return sheet.copy(296 * column, 184 * row, 296, 184); };
+    const int columns = plain.width() / 296;
+    for (int row = 0; row < 3; ++row)
+        for (int k = 0; k < columns; ++k) {
+            const bool worn = k == catColumn || k == originalColumn;
+            EXPECT_EQ(cell(dressed, k, row) != cell(plain, k, row), worn) << "column " << k << " row " << row;
+        }
+
+    // In the pixel-art rows the dressed cat differs only where the crown's ink
+    // shows, and shows the cache's own dressed frame pixel for pixel.
+    QSet<QRgb> crownInk;
+    for (const QString& line : Wardrobe::item(QStringLiteral("crown"))->art)
+        for (QChar letter : line)
+            if (const auto it = Wardrobe::ink().find(letter); it != Wardrobe::ink().end())
+                crownInk.insert(qRgb(it->second.r, it->second.g, it->second.b));
+    ASSERT_FALSE(crownInk.isEmpty());
+    const DogSpriteCache cache(cat, 4, RenderStyle::pixel, crown);
+    QImage expected(296, 184, QImage::Format_ARGB32);
+    expected.fill(hex("#ECECEC"));
+    {
+        QPainter painter(&expected);
+        painter.scale(2, 2);
+        cache.frames(DogPose::walk).at(0).draw(painter, QRectF(6, 6, 136, 80), Appearance::light, Sampling::nearest);
+    }
+    for (int row : {0, 1}) {
+        const QImage before = cell(plain, catColumn, row), after = cell(dressed, catColumn, row);
+        int changed = 0;
+        for (int y = 0; y < 184; ++y)
+            for (int x = 0; x < 296; ++x)
+                if (before.pixel(x, y) != after.pixel(x, y)) {
+                    ++changed;
+                    ASSERT_TRUE(crownInk.contains(after.pixel(x, y))) << "row " << row << " at " << x << "," << y;
+                }
+        EXPECT_GE(changed, 8 * 8) << "row " << row;
+        int unlike = 0;
+        for (int y = 0; y < 184; ++y)
+            for (int x = 0; x < 296; ++x)
+                unlike += after.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(unlike, 0) << "row " << row;
     }
 }
