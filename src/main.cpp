@@ -1,4 +1,6 @@
 #include "QA/CommandLine.h"
+#include "Sprite/CharacterPack.h"
+#include "Sprite/SpriteCharacterDirectory.h"
 
 #include <QApplication>
 
@@ -23,6 +25,10 @@ int startGui(int& argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pomibar"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Installed packs join the originals before anything asks the settings
+    // which character is shown.
+    kivo::CharacterPack::installAll();
+    kivo::SpriteCharacterDirectory::install();
     return app.exec();
 }
 
