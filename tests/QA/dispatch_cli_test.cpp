@@ -324,7 +324,10 @@ TEST_F(Cli, QaDefaultsStartsTheApplicationOnTheSuiteWithoutEmptyingIt)
     home.applyToThisProcess();
     fill(QStringLiteral("qa.script.host"));
     EXPECT_TRUE(keepsRunning({"--qa-defaults", "qa.script.host", "--qa-drift-block", "30"}, env));
-    EXPECT_EQ(keysOf(QStringLiteral("qa.script.host")).size(), 2);
+    // What the script put there is still there (the settings may add their own keys).
+    const QStringList keys = keysOf(QStringLiteral("qa.script.host"));
+    EXPECT_TRUE(keys.contains(QStringLiteral("left.behind")));
+    EXPECT_TRUE(keys.contains(QStringLiteral("flag")));
 }
 
 namespace {
