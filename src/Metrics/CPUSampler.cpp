@@ -1,5 +1,8 @@
 #include "Metrics/CPUSampler.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kivo {
 
 namespace {
@@ -7,6 +10,12 @@ namespace {
 // folded into idle) can step back; a step back means no time, not ~2^64 ticks.
 uint64_t delta(uint64_t now, uint64_t before) { return now >= before ? now - before : 0; }
 } // namespace
+
+double CPUSampler::busyShare(const CPUStats& stats)
+{
+    const double sum = stats.user + stats.system;
+    return std::isnan(sum) ? 0.0 : std::clamp(sum, 0.0, 1.0);
+}
 
 CPUSampler::CPUSampler(std::shared_ptr<CpuSource> source, const Clock& clock)
     : source_(std::move(source)), clock_(clock)

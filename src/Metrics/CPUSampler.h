@@ -22,6 +22,10 @@ public:
     CPUStats sample();
     const CPUStats& last() const { return last_; }
 
+    // The busy share every reader shows: user + system, kept within 0...1,
+    // with a value that is not a number taken as 0.
+    static double busyShare(const CPUStats& stats);
+
     static constexpr double kSpacing = 0.25; // seconds
 
 private:

@@ -10,6 +10,8 @@ uint64_t minus(uint64_t a, uint64_t b) { return a > b ? a - b : 0; }
 uint64_t plus(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 } // namespace
 
+uint64_t used(const MemoryStats& stats) { return plus(plus(stats.app, stats.wired), stats.compressed); }
+
 MemoryStats sample()
 {
     static const LinuxMemorySource source;

@@ -35,6 +35,9 @@ MemoryStats sample(const MemorySource& source);
 // The mapping above, for a reading in hand.
 MemoryStats fromReading(const MemoryReading& reading);
 
+// Memory in use: app + wired + compressed, saturating rather than wrapping.
+uint64_t used(const MemoryStats& stats);
+
 } // namespace MemorySampler
 
 } // namespace kivo

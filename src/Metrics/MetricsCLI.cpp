@@ -4,6 +4,7 @@
 #include "KivoCore/Fmt.h"
 #include "KivoCore/NumberFormat.h"
 #include "Metrics/ByteCount.h"
+#include "Metrics/MemorySampler.h"
 #include "Metrics/SystemMonitor.h"
 
 #include <QDateTime>
@@ -64,8 +65,7 @@ QStringList report(const SystemSnapshot& s)
     out << QStringLiteral("키보메이트 · metrics dump  ") + describeDate(s.timestamp);
     out << QString();
 
-    const double sum = s.cpu.user + s.cpu.system;
-    const double total = std::isnan(sum) ? 0.0 : std::clamp(sum, 0.0, 1.0);
+    const double total = CPUSampler::busyShare(s.cpu);
     out << QStringLiteral("CPU      사용 ") + qformat("%.1f%%", total * 100) + QStringLiteral("  user ") +
                qformat("%.1f%%", s.cpu.user * 100) + QStringLiteral("  system ") + qformat("%.1f%%", s.cpu.system * 100) +
                QStringLiteral("  idle ") + qformat("%.1f%%", s.cpu.idle * 100);
@@ -78,9 +78,8 @@ QStringList report(const SystemSnapshot& s)
     out << kIndent + QStringLiteral("자세 ") + pose.name() + QStringLiteral(" (") + pose.label() + QStringLiteral(")");
 
     const MemoryStats& m = s.memory;
-    const auto plus = [](uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; };
-    const uint64_t used = plus(plus(m.app, m.wired), m.compressed);
-    out << QStringLiteral("메모리   전체 ") + memory(m.total) + QStringLiteral("  사용 ") + memory(used) +
+    out << QStringLiteral("메모리   전체 ") + memory(m.total) + QStringLiteral("  사용 ") +
+               memory(MemorySampler::used(m)) +
                QStringLiteral("  압력 ") + qformat("%.1f%%", m.pressure * 100) + QStringLiteral(" (") +
                m.pressureLevel.rawValue() + QStringLiteral(")");
     out << kIndent + QStringLiteral("앱 ") + memory(m.app) + QStringLiteral("  wired ") + memory(m.wired) +

@@ -12,12 +12,6 @@ namespace kivo {
 namespace {
 constexpr double kMinInterval = 0.25;
 constexpr double kMinNetworkGap = 10.0;
-
-double usageOf(const CPUStats& cpu)
-{
-    const double sum = cpu.user + cpu.system;
-    return std::isnan(sum) ? 0.0 : std::clamp(sum, 0.0, 1.0);
-}
 } // namespace
 
 // Members are built in declaration order, which is the order the samplers
@@ -97,7 +91,7 @@ std::vector<double> SystemMonitor::push(std::vector<double> values, double value
 
 void SystemMonitor::publishCpuUsage(const CPUStats& cpu)
 {
-    cpuUsage_ = usageOf(cpu);
+    cpuUsage_ = CPUSampler::busyShare(cpu);
     emit cpuUsageChanged(cpuUsage_);
 }
 

@@ -1,6 +1,8 @@
 #include "Metrics/SystemSnapshotText.h"
 #include "KivoCore/Fmt.h"
 #include "KivoCore/NumberFormat.h"
+#include "Metrics/CPUSampler.h"
+#include "Metrics/MemorySampler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +11,6 @@
 namespace kivo::SystemSnapshotText {
 
 namespace {
-
-double cpuShare(const CPUStats& cpu) { return cpu.user + cpu.system; }
 
 QString percent(double share) { return qformat("%.1f%%", share * 100); }
 
@@ -35,23 +35,14 @@ QString thermalWord(ThermalState state)
     return QStringLiteral("알 수 없음");
 }
 
-uint64_t usedMemory(const MemoryStats& m)
-{
-    const uint64_t a = m.app, w = m.wired, c = m.compressed;
-    if (a > UINT64_MAX - w || a + w > UINT64_MAX - c)
-        return UINT64_MAX;
-    return a + w + c;
-}
-
 } // namespace
 
 QStringList lines(const SystemSnapshot& s, const std::optional<QStringList>& busyApps)
 {
     QStringList out;
-    const double x = cpuShare(s.cpu);
-    out << QStringLiteral("CPU: ") + percent(std::isnan(x) ? 0.0 : std::clamp(x, 0.0, 1.0));
+    out << QStringLiteral("CPU: ") + percent(CPUSampler::busyShare(s.cpu));
 
-    const uint64_t used = usedMemory(s.memory);
+    const uint64_t used = MemorySampler::used(s.memory);
     const double usedShare = s.memory.total == 0 ? 0.0 : std::min(double(used) / double(s.memory.total), 1.0);
     out << QStringLiteral("메모리: ") + percent(usedShare) + QStringLiteral(" (") + Fmt::mem(used) + QStringLiteral(" / ") +
                Fmt::mem(s.memory.total) + QStringLiteral(", 압력 ") + levelWord(s.memory.pressureLevel) +
@@ -85,7 +76,9 @@ QStringList verdicts(const SystemSnapshot& s)
 {
     QStringList problems, fine;
 
-    const double x = cpuShare(s.cpu);
+    // Limiting the share changes no verdict: above 1 is still busy, below 0
+    // or not a number still idle.
+    const double x = CPUSampler::busyShare(s.cpu);
     if (x >= 0.7)
         problems << QStringLiteral("CPU가 많이 바쁨, 느린 이유일 수 있음");
     else if (x >= 0.3)
