@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace kivo;
 using namespace kivo::test;
@@ -306,7 +307,9 @@ TEST(SystemMonitor, SamplesTheRunningMachine)
     EXPECT_GT(s.memory.total, 0u);
     EXPECT_GT(s.uptime, 0.0);
     EXPECT_NEAR(s.cpu.user + s.cpu.system + s.cpu.idle, 1.0, 1e-9);
-    EXPECT_EQ(s.cpu.perCore.size(), size_t(QThread::idealThreadCount()));
+    // One share per online processor; the processors this process may run on
+    // (a CPU set or affinity mask) can be fewer.
+    EXPECT_EQ(s.cpu.perCore.size(), size_t(sysconf(_SC_NPROCESSORS_ONLN)));
     EXPECT_GE(monitor.cpuUsage(), 0.0);
     EXPECT_LE(monitor.cpuUsage(), 1.0);
 }
