@@ -20,6 +20,20 @@ std::optional<DiskStats> settle(DiskSampler& sampler, FakeDisk& disk, int reads)
     }
     return std::nullopt;
 }
+
+// The worker stores its result only after the source has returned, so a test
+// samples again until it sees what it waits for rather than sleeping a while.
+template <class Pred> std::optional<DiskStats> sampleUntil(DiskSampler& sampler, Pred done)
+{
+    std::optional<DiskStats> s;
+    for (int i = 0; i < 2000; ++i) {
+        s = sampler.sample();
+        if (done(s))
+            break;
+        QThread::msleep(5);
+    }
+    return s;
+}
 } // namespace
 
 TEST(DiskSampler, FirstSampleIsEmptyWhileTheReadRuns)
@@ -57,8 +71,7 @@ TEST(DiskSampler, RefreshesThirtySecondsAfterTheLastReadFinished)
     clock.advance(0.1);
     EXPECT_EQ(sampler.sample()->available, 250u); // the cached value, at once
     ASSERT_TRUE(disk->waitFinished(2));
-    QThread::msleep(20);
-    const auto s = sampler.sample();
+    const auto s = sampleUntil(sampler, [](const auto& s) { return s && s->available == 100u; });
     EXPECT_EQ(s->available, 100u);
     EXPECT_EQ(s->volumeName, DiskSampler::fallbackName()); // a file system without a label
     EXPECT_EQ(disk->startedCount(), 2);
@@ -81,9 +94,9 @@ TEST(DiskSampler, AFailedReadKeepsTheLastResultAndWaitsItsTurn)
     EXPECT_EQ(sampler.sample()->total, 1000u);
     EXPECT_EQ(disk->startedCount(), 2);
 
-    // A stamp in the future is stale.
+    // A stamp in the future is stale: the next read starts once the failed one is done.
     clock.setMonotonic(clock.monotonic() - 100);
-    sampler.sample();
+    sampleUntil(sampler, [&](const auto&) { return disk->startedCount() >= 3; });
     EXPECT_TRUE(disk->waitStarted(3));
 }
 
