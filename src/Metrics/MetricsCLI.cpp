@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <thread>
 
@@ -123,7 +124,13 @@ QStringList report(const SystemSnapshot& s)
                    QString::number(i.totalReceived) + QStringLiteral(" B  ↑ ") + QString::number(i.totalSent) +
                    QStringLiteral(" B");
 
-    const long long secs = std::isfinite(s.uptime) && s.uptime > 0 ? (long long)s.uptime : 0;
+    // The fraction is dropped; a value the count cannot hold is clamped, as a
+    // cast of it would be undefined.
+    long long secs = 0;
+    if (s.uptime >= 9.2e18)
+        secs = LLONG_MAX;
+    else if (s.uptime > 0)
+        secs = (long long)s.uptime;
     out << QStringLiteral("가동     ") + QString::number(secs / 86400) + QStringLiteral("일 ") +
                QString::number((secs % 86400) / 3600) + QStringLiteral("시간 ") + QString::number((secs % 3600) / 60) +
                QStringLiteral("분  열 상태 ") + thermalText(s.thermalState);

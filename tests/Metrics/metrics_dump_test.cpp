@@ -58,6 +58,10 @@ TEST(MetricsCLI, ReportOfAFullSnapshot)
     s.battery->minutesRemaining.reset();
     EXPECT_EQ(MetricsCLI::report(s)[8], "배터리   0%  배터리 사용  남은 시간 계산 중  사이클 -  성능 -");
 
+    // An uptime too large for a count of seconds is held at the largest one.
+    s.uptime = 1e300;
+    EXPECT_EQ(MetricsCLI::report(s).last(), "가동     106751991167300일 15시간 30분  열 상태 뜨거움");
+
     EXPECT_EQ(MetricsCLI::costLine(1234567, 89000), "샘플 비용 1.235 ms (첫 샘플), 0.089 ms (다음 샘플)");
     EXPECT_EQ(MetricsCLI::rate(-5), "Zero KB/s");
     EXPECT_EQ(MetricsCLI::rate(1e300), "9.22 EB/s");
