@@ -1,6 +1,7 @@
 #include "App/LoginItem.h"
 
 #include "KivoCore/Localization.h"
+#include "KivoCore/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,11 +89,8 @@ QString LoginItem::runningExecutable()
 
 QString LoginItem::defaultEntryPath()
 {
-    QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    // Relative values are invalid by the base-directory rules and are ignored.
-    if (!config.startsWith(QLatin1Char('/')))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/autostart/kivomate.desktop");
+    // The autostart folder sits beside our own folder in the user's config home.
+    return QFileInfo(Paths::configDir()).path() + QStringLiteral("/autostart/kivomate.desktop");
 }
 
 std::optional<QString> LoginItem::refusalReason() const

@@ -146,3 +146,13 @@ TEST(LoginItem, FailureToWriteCarriesTheReason)
     }
     EXPECT_EQ(item.status(), LoginItem::Status::notRegistered);
 }
+
+TEST(LoginItem, TheEntryLivesInTheConfigHomesAutostartFolder)
+{
+    test::TempHome home;
+    home.applyToThisProcess();
+    EXPECT_EQ(LoginItem::defaultEntryPath(), home.configHome() + QStringLiteral("/autostart/kivomate.desktop"));
+    // A relative config home is not one; the default under the home folder is.
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(LoginItem::defaultEntryPath(), home.home() + QStringLiteral("/.config/autostart/kivomate.desktop"));
+}
