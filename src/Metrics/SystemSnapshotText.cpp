@@ -128,8 +128,19 @@ std::optional<QString> applicationOf(const QString& path)
             return parts[1];
         if (top == QLatin1String("usr") && parts.size() >= 4
             && (parts[1] == QLatin1String("lib") || parts[1] == QLatin1String("lib64")
-                || parts[1] == QLatin1String("libexec")))
-            return parts[2];
+                || parts[1] == QLatin1String("libexec"))) {
+            // Multi-arch systems put the platform's folder ("x86_64-linux-gnu"),
+            // and often a libexec folder under it, before the application's own;
+            // neither names an application.
+            qsizetype i = 2;
+            if (parts[i].contains(QLatin1String("-linux-"))) {
+                ++i;
+                if (parts[i] == QLatin1String("libexec"))
+                    ++i;
+            }
+            if (i < parts.size() - 1)
+                return parts[i];
+        }
     }
     for (const QString& part : parts)
         if (part.startsWith(QLatin1String(".mount_")) && part.size() > 13)

@@ -146,6 +146,10 @@ TEST(SystemSnapshotText, LinuxApplicationsCountAsOne)
         {"/tmp/.mount_EditorAbC123/usr/bin/editor", QStringLiteral("Editor")},
         {"/usr/bin/python3", std::nullopt},
         {"/usr/lib/ssh-agent", std::nullopt},
+        {"/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/WebKitWebProcess", QStringLiteral("webkit2gtk-4.1")},
+        {"/usr/lib/aarch64-linux-gnu/libexec/kf5/kioslave5", QStringLiteral("kf5")},
+        {"/usr/lib/x86_64-linux-gnu/libexec/polkit-agent-helper-1", std::nullopt},
+        {"/usr/lib/x86_64-linux-gnu/helper", std::nullopt},
         {"/opt/tool", std::nullopt},
     };
     for (const auto& [path, app] : cases)
