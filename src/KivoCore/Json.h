@@ -27,6 +27,8 @@ std::optional<Value> parse(std::string_view text);
 std::optional<std::string> string(const Value& object, const char* key);
 std::optional<double> number(const Value& object, const char* key);
 std::optional<int64_t> integer(const Value& object, const char* key);
+// A whole number that fits 64 signed bits; an exact real (3.0) counts, 3.5 or 2^63 do not.
+std::optional<int64_t> integer(const Value& value);
 std::optional<bool> boolean(const Value& object, const char* key);
 
 } // namespace kivo::Json
