@@ -110,22 +110,6 @@ Json::Value slotsJson(const std::vector<CustomSlot>& list)
     return a;
 }
 
-// Reads an optional member: true when it is missing, null or decodes; false
-// when it is there but does not decode.
-template <class T, class Decode>
-bool optionalMember(const Json::Value& object, const char* key, std::optional<T>& out, Decode decode)
-{
-    out.reset();
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return true;
-    auto value = decode(*it);
-    if (!value)
-        return false;
-    out = std::move(*value);
-    return true;
-}
-
 bool digits(const QString& t, int from, int count, int& out)
 {
     out = 0;
@@ -271,13 +255,13 @@ std::optional<CustomCharacterMeta> CustomCharacterMeta::fromJson(const Json::Val
         return QString::fromStdString(e.get<std::string>());
     };
     const bool ok
-        = optionalMember(value, "chibi", m.chibi,
+        = Json::optionalMember(value, "chibi", m.chibi,
                          [](const Json::Value& e) { return e.is_boolean() ? std::optional<bool>(e.get<bool>()) : std::nullopt; })
-        && optionalMember(value, "kind", m.kind, text)
-        && optionalMember(value, "look", m.look, [](const Json::Value& e) { return PhotoLook::fromJson(e); })
-        && optionalMember(value, "aiSlots", m.aiSlots, slotList)
-        && optionalMember(value, "persona", m.persona, text)
-        && optionalMember(value, "cries", m.cries, textList);
+        && Json::optionalMember(value, "kind", m.kind, text)
+        && Json::optionalMember(value, "look", m.look, [](const Json::Value& e) { return PhotoLook::fromJson(e); })
+        && Json::optionalMember(value, "aiSlots", m.aiSlots, slotList)
+        && Json::optionalMember(value, "persona", m.persona, text)
+        && Json::optionalMember(value, "cries", m.cries, textList);
     if (!ok)
         return std::nullopt;
     return m;

@@ -31,4 +31,21 @@ std::optional<int64_t> integer(const Value& object, const char* key);
 std::optional<int64_t> integer(const Value& value);
 std::optional<bool> boolean(const Value& object, const char* key);
 
+// Reads an optional member through a decoder that returns an optional: true
+// when the member is missing, null or decodes; false when it is there but
+// does not decode.
+template <class T, class Decode>
+bool optionalMember(const Value& object, const char* key, std::optional<T>& out, Decode decode)
+{
+    out.reset();
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return true;
+    auto value = decode(*it);
+    if (!value)
+        return false;
+    out = std::move(*value);
+    return true;
+}
+
 } // namespace kivo::Json

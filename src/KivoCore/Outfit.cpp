@@ -1,6 +1,5 @@
 #include "KivoCore/Outfit.h"
 
-
 namespace kivo {
 
 namespace {
