@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <cmath>
-#include <limits>
 
 namespace kivo {
 
@@ -74,26 +73,6 @@ std::optional<Json::Value> required(const Json::Value& object, const char* key)
     return *it;
 }
 
-// A whole number, as the platform decoder reads one (an exact real such as 1.0 counts).
-std::optional<int64_t> int64Of(const Json::Value& v)
-{
-    if (v.is_number_unsigned()) {
-        const uint64_t u = v.get<uint64_t>();
-        if (u > uint64_t(std::numeric_limits<int64_t>::max()))
-            return std::nullopt;
-        return int64_t(u);
-    }
-    if (v.is_number_integer())
-        return v.get<int64_t>();
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
-            return std::nullopt;
-        return int64_t(d);
-    }
-    return std::nullopt;
-}
-
 std::optional<std::vector<CustomSlot>> slotList(const Json::Value& v)
 {
     if (!v.is_array())
@@ -129,22 +108,6 @@ Json::Value slotsJson(const std::vector<CustomSlot>& list)
     for (CustomSlot s : list)
         a.push_back(s.rawValue().toStdString());
     return a;
-}
-
-// Reads an optional member: true when it is missing, null or decodes; false
-// when it is there but does not decode.
-template <class T, class Decode>
-bool optionalMember(const Json::Value& object, const char* key, std::optional<T>& out, Decode decode)
-{
-    out.reset();
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return true;
-    auto value = decode(*it);
-    if (!value)
-        return false;
-    out = std::move(*value);
-    return true;
 }
 
 bool digits(const QString& t, int from, int count, int& out)
@@ -263,15 +226,15 @@ std::optional<CustomCharacterMeta> CustomCharacterMeta::fromJson(const Json::Val
     if (!version || !id || !name || !lightRim || !flipped || !created || !width || !height || !counts || !slotMember)
         return std::nullopt;
 
-    const auto v = int64Of(*version);
-    const auto w = int64Of(*width);
-    const auto h = int64Of(*height);
+    const auto v = Json::integer(*version);
+    const auto w = Json::integer(*width);
+    const auto h = Json::integer(*height);
     const auto when = parseIsoDate(QString::fromStdString(*created));
     const auto slotNames = slotList(*slotMember);
     if (!v || !w || !h || !when || !slotNames || !counts->is_array())
         return std::nullopt;
     for (const auto& e : *counts) {
-        const auto n = int64Of(e);
+        const auto n = Json::integer(e);
         if (!n)
             return std::nullopt;
         m.frameCounts.push_back(*n);
@@ -292,13 +255,13 @@ std::optional<CustomCharacterMeta> CustomCharacterMeta::fromJson(const Json::Val
         return QString::fromStdString(e.get<std::string>());
     };
     const bool ok
-        = optionalMember(value, "chibi", m.chibi,
+        = Json::optionalMember(value, "chibi", m.chibi,
                          [](const Json::Value& e) { return e.is_boolean() ? std::optional<bool>(e.get<bool>()) : std::nullopt; })
-        && optionalMember(value, "kind", m.kind, text)
-        && optionalMember(value, "look", m.look, [](const Json::Value& e) { return PhotoLook::fromJson(e); })
-        && optionalMember(value, "aiSlots", m.aiSlots, slotList)
-        && optionalMember(value, "persona", m.persona, text)
-        && optionalMember(value, "cries", m.cries, textList);
+        && Json::optionalMember(value, "kind", m.kind, text)
+        && Json::optionalMember(value, "look", m.look, [](const Json::Value& e) { return PhotoLook::fromJson(e); })
+        && Json::optionalMember(value, "aiSlots", m.aiSlots, slotList)
+        && Json::optionalMember(value, "persona", m.persona, text)
+        && Json::optionalMember(value, "cries", m.cries, textList);
     if (!ok)
         return std::nullopt;
     return m;

@@ -1,7 +1,6 @@
 #include "KivoCore/FrameArt.h"
 
 #include "KivoCore/Localization.h"
-#include "KivoCore/NumberFormat.h"
 #include "KivoCore/Text.h"
 
 #include <algorithm>
@@ -280,8 +279,7 @@ std::optional<FrameArt> FrameArt::from(const std::vector<std::vector<std::vector
     if (order.size() > size_t(maxColors))
         return std::nullopt;
     for (size_t i = 0; i < order.size(); ++i)
-        art.palette[QString(letters.at(qsizetype(i)))] = QString::fromStdString(
-            cformat("#%02X%02X%02X", int(order[i].r), int(order[i].g), int(order[i].b)));
+        art.palette[QString(letters.at(qsizetype(i)))] = order[i].hex();
     return art;
 }
 

@@ -18,22 +18,6 @@ bool optionalText(const Json::Value& object, const char* key, std::optional<QStr
     return true;
 }
 
-// Reads an optional member through its type's own decoder: false when the
-// member is present but does not decode.
-template <class T, class Decode>
-bool optionalMember(const Json::Value& object, const char* key, std::optional<T>& out, Decode decode)
-{
-    out.reset();
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return true;
-    auto value = decode(*it);
-    if (!value)
-        return false;
-    out = std::move(*value);
-    return true;
-}
-
 std::optional<std::map<QString, RGBColor>> colorMap(const Json::Value& v)
 {
     if (!v.is_object())
@@ -130,10 +114,10 @@ std::optional<FriendLook> FriendLook::fromJson(const Json::Value& value)
     FriendLook look;
     look.character = *character;
     const bool ok = optionalText(value, "id", look.id)
-        && optionalMember(value, "profile", look.profile, [](const Json::Value& v) { return DogProfile::fromJson(v); })
-        && optionalMember(value, "colors", look.colors, colorMap)
-        && optionalMember(value, "cat", look.cat, [](const Json::Value& v) { return CatProfile::fromJson(v); })
-        && optionalMember(value, "outfit", look.outfit, [](const Json::Value& v) { return Outfit::fromJson(v); })
+        && Json::optionalMember(value, "profile", look.profile, [](const Json::Value& v) { return DogProfile::fromJson(v); })
+        && Json::optionalMember(value, "colors", look.colors, colorMap)
+        && Json::optionalMember(value, "cat", look.cat, [](const Json::Value& v) { return CatProfile::fromJson(v); })
+        && Json::optionalMember(value, "outfit", look.outfit, [](const Json::Value& v) { return Outfit::fromJson(v); })
         && optionalText(value, "seat", look.seat);
     if (!ok)
         return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace kivo::Json {
@@ -170,14 +171,31 @@ std::optional<int64_t> integer(const Value& object, const char* key)
     if (!object.is_object())
         return std::nullopt;
     auto it = object.find(key);
-    if (it == object.end() || !it->is_number())
+    if (it == object.end())
         return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<int64_t>();
-    const double d = it->get<double>();
-    if (d != std::floor(d) || std::fabs(d) > 9.2e18)
-        return std::nullopt;
-    return int64_t(d);
+    return integer(*it);
+}
+
+std::optional<int64_t> integer(const Value& value)
+{
+    // Unsigned first: is_number_integer() holds for it too, and reading a value
+    // past INT64_MAX as signed would wrap it negative.
+    if (value.is_number_unsigned()) {
+        const uint64_t u = value.get<uint64_t>();
+        if (u > uint64_t(std::numeric_limits<int64_t>::max()))
+            return std::nullopt;
+        return int64_t(u);
+    }
+    if (value.is_number_integer())
+        return value.get<int64_t>();
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        // 2^63 is the first double past the range; everything below it converts exactly.
+        if (!std::isfinite(d) || d != std::floor(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+            return std::nullopt;
+        return int64_t(d);
+    }
+    return std::nullopt;
 }
 
 std::optional<bool> boolean(const Value& object, const char* key)

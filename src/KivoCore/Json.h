@@ -27,6 +27,25 @@ std::optional<Value> parse(std::string_view text);
 std::optional<std::string> string(const Value& object, const char* key);
 std::optional<double> number(const Value& object, const char* key);
 std::optional<int64_t> integer(const Value& object, const char* key);
+// A whole number that fits 64 signed bits; an exact real (3.0) counts, 3.5 or 2^63 do not.
+std::optional<int64_t> integer(const Value& value);
 std::optional<bool> boolean(const Value& object, const char* key);
+
+// Reads an optional member through a decoder that returns an optional: true
+// when the member is missing, null or decodes; false when it is there but
+// does not decode.
+template <class T, class Decode>
+bool optionalMember(const Value& object, const char* key, std::optional<T>& out, Decode decode)
+{
+    out.reset();
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return true;
+    auto value = decode(*it);
+    if (!value)
+        return false;
+    out = std::move(*value);
+    return true;
+}
 
 } // namespace kivo::Json

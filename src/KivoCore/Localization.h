@@ -24,11 +24,14 @@ QString L(const QString& korean);
 
 // A source text with inserted values: the key is the pattern with %1, %2, ...
 // and the values are put into whichever pattern the language picks.
+// The values go in one pass, so a value holding "%2" (a name, a path) is never
+// taken for a later placeholder.
 template <class... Args> QString L(const QString& pattern, const Args&... args)
 {
-    QString text = L(pattern);
-    ((text = text.arg(args)), ...);
-    return text;
+    if constexpr (sizeof...(Args) == 1)
+        return L(pattern).arg(args...);
+    else
+        return L(pattern).arg(QStringLiteral("%1").arg(args)...);
 }
 
 } // namespace kivo

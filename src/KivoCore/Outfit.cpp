@@ -1,33 +1,8 @@
 #include "KivoCore/Outfit.h"
 
-#include <cmath>
-#include <limits>
-
 namespace kivo {
 
 namespace {
-
-// A whole number that fits a signed 64-bit value; an exact real (3.0) counts,
-// as the platform decoder reads it, while 3.5 or 2^63 do not.
-std::optional<int64_t> int64Of(const Json::Value& v)
-{
-    if (v.is_number_unsigned()) {
-        const uint64_t u = v.get<uint64_t>();
-        if (u > uint64_t(std::numeric_limits<int64_t>::max()))
-            return std::nullopt;
-        return int64_t(u);
-    }
-    if (v.is_number_integer())
-        return v.get<int64_t>();
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        // 2^63 is the first double past the range; everything below it converts exactly.
-        if (!std::isfinite(d) || d != std::floor(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
-            return std::nullopt;
-        return int64_t(d);
-    }
-    return std::nullopt;
-}
 
 // Reads an optional text member: false when it is present with another kind.
 bool optionalText(const Json::Value& object, const char* key, std::optional<QString>& out)
@@ -60,8 +35,8 @@ std::optional<OutfitNudge> OutfitNudge::fromJson(const Json::Value& value)
     const auto dy = value.find("dy");
     if (dx == value.end() || dy == value.end())
         return std::nullopt;
-    const auto x = int64Of(*dx);
-    const auto y = int64Of(*dy);
+    const auto x = Json::integer(*dx);
+    const auto y = Json::integer(*dy);
     if (!x || !y)
         return std::nullopt;
     return OutfitNudge{*x, *y};

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <fcntl.h>
 #include <iostream>
 #include <mutex>
@@ -206,19 +205,8 @@ const Json::Value* member(const Json::Value& object, const char* key)
 // Whole numbers, also when written with a zero fraction ("2.0").
 int64_t asInteger(const Json::Value& v)
 {
-    if (v.is_number_integer() && !v.is_number_unsigned())
-        return v.get<int64_t>();
-    if (v.is_number_unsigned()) {
-        const uint64_t u = v.get<uint64_t>();
-        if (u > uint64_t(INT64_MAX))
-            throw BadManifest{};
-        return int64_t(u);
-    }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.0e18)
-            return int64_t(d);
-    }
+    if (const auto n = Json::integer(v))
+        return *n;
     throw BadManifest{};
 }
 

@@ -78,6 +78,10 @@ TEST(Localization, KoreanUnlessEnglishComesFirst)
     Lang::setOverride(false);
     EXPECT_EQ(L(QStringLiteral("취소")), QStringLiteral("취소"));
     EXPECT_EQ(L(QStringLiteral("%1개 중 %2개"), 3, 7), QStringLiteral("3개 중 7개"));
+    // A value that holds a placeholder of its own stays as written.
+    EXPECT_EQ(L(QStringLiteral("폴더를 만들지 못했어요: %1 (%2)"), QStringLiteral("/tmp/a%2b"), QStringLiteral("권한")),
+              QStringLiteral("폴더를 만들지 못했어요: /tmp/a%2b (권한)"));
+    EXPECT_EQ(L(QStringLiteral("%1 %2"), 0.5, QStringLiteral("%1")), QStringLiteral("0.5 %1"));
     Lang::setOverride(true);
     // A text without an English entry falls back to its Korean source.
     EXPECT_EQ(L(QStringLiteral("없는 문장 %1"), 1), QStringLiteral("없는 문장 1"));

@@ -43,3 +43,18 @@ TEST(Json, ParsesOrRefusesWhole)
     EXPECT_FALSE(Json::string(v, "n"));
     EXPECT_EQ(Json::boolean(v, "b"), true);
 }
+
+TEST(Json, IntegersStayInTheSignedRange)
+{
+    const auto v = *Json::parse(R"({"max":9223372036854775807,"past":9223372036854775808,)"
+                                R"("top":18446744073709551615,"neg":-9223372036854775808,"real":-3.0,"huge":1e19})");
+    EXPECT_EQ(Json::integer(v, "max"), INT64_MAX);
+    EXPECT_EQ(Json::integer(v, "neg"), INT64_MIN);
+    EXPECT_EQ(Json::integer(v, "real"), -3);
+    EXPECT_FALSE(Json::integer(v, "past"));
+    EXPECT_FALSE(Json::integer(v, "top"));
+    EXPECT_FALSE(Json::integer(v, "huge"));
+    EXPECT_FALSE(Json::integer(v, "missing"));
+    EXPECT_FALSE(Json::integer(Json::Value("7")));
+    EXPECT_EQ(Json::integer(Json::Value(7)), 7);
+}
