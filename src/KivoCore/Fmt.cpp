@@ -3,6 +3,7 @@
 #include "KivoCore/NumberFormat.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kivo::Fmt {
 
@@ -38,7 +39,11 @@ QString rate(double value)
 QString uptime(double seconds)
 {
     // Truncated toward zero; the system's uptime is finite and not negative.
-    const long long s = std::isfinite(seconds) ? (long long)std::trunc(seconds) : 0;
+    // Clamped before the cast: a double at or past 2^63 has no long long value.
+    const double whole = std::isfinite(seconds) ? std::trunc(seconds) : 0;
+    const long long s = whole >= 9.2233720368547758e18 ? std::numeric_limits<long long>::max()
+                        : whole <= -9.2233720368547758e18 ? std::numeric_limits<long long>::min()
+                                                          : (long long)whole;
     const long long totalMinutes = s / 60;
     const long long days = s / 86400;
     const long long minutesOfDay = totalMinutes - days * 1440;

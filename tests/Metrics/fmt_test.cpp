@@ -43,6 +43,8 @@ TEST(Fmt, Uptime)
     for (const Case& c : {Case{59.9, "0분"}, Case{3600, "1시간 0분"}, Case{86399, "23시간 59분"}, Case{86400, "1일"},
                           Case{89999, "1일"}, Case{90000, "1일 1시간"}, Case{200000, "2일 7시간"}, Case{7260, "2시간 1분"}})
         EXPECT_EQ(Fmt::uptime(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+    // Past the range of a 64-bit count the days stay at its largest value.
+    EXPECT_EQ(Fmt::uptime(1e300), QStringLiteral("106751991167300일 15시간"));
     Lang::setOverride(std::nullopt);
 }
 
