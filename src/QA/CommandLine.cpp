@@ -368,8 +368,6 @@ void applyQADefaults(const QStringList& args)
 
 namespace {
 
-enum class Find { present, firstOccurrence };
-
 enum class Kind {
     whole,         // the handler takes all arguments and decides the exit status
     check,         // a manifest check on a worker thread, optional folder
@@ -399,7 +397,6 @@ int notBuiltCheck(const std::optional<QString>&)
 // feature wires its row by setting the matching member.
 struct Row {
     QString flag{};
-    Find find = Find::present;
     Kind kind = Kind::whole;
     QString suite{};        // the throw-away settings suite of a runner mode
     QString usage{};        // the mode's own usage text
@@ -462,7 +459,7 @@ Row runnerRow(const char* flag, const char* suite = nullptr)
 
 Row makeCharacterRow(const char* flag, const char* option)
 {
-    Row row{.flag = QString::fromLatin1(flag), .find = Find::firstOccurrence, .kind = Kind::makeCharacter};
+    Row row{.flag = QString::fromLatin1(flag), .kind = Kind::makeCharacter};
     row.option = QString::fromLatin1(option);
     row.usage = makeCharacterUsage(row.flag, row.option);
     return row;
@@ -474,27 +471,27 @@ const std::vector<Row>& rows()
         std::vector<Row> t;
         t.push_back({.flag = QStringLiteral("--metrics-dump"), .whole = metricsDumpMode});
         t.push_back({.flag = QStringLiteral("--speed-test"), .application = true, .whole = speedTestMode});
-        t.push_back({.flag = QStringLiteral("--check-update"), .find = Find::firstOccurrence, .kind = Kind::check});
-        t.push_back({.flag = QStringLiteral("--check-sponsors"), .find = Find::firstOccurrence, .kind = Kind::check});
-        t.push_back({.flag = QStringLiteral("--check-season"), .find = Find::firstOccurrence, .kind = Kind::check});
+        t.push_back({.flag = QStringLiteral("--check-update"), .kind = Kind::check});
+        t.push_back({.flag = QStringLiteral("--check-sponsors"), .kind = Kind::check});
+        t.push_back({.flag = QStringLiteral("--check-season"), .kind = Kind::check});
         t.push_back({.flag = QStringLiteral("--enable-login-item"), .whole = loginItemMode});
         t.push_back({.flag = QStringLiteral("--cleaner-dry-run")});
         t.push_back({.flag = QStringLiteral("--security-scan")});
         t.push_back({.flag = QStringLiteral("--assistant-ask")});
-        t.push_back({.flag = QStringLiteral("--agent-bridge"), .find = Find::firstOccurrence, .kind = Kind::bridge,
+        t.push_back({.flag = QStringLiteral("--agent-bridge"), .kind = Kind::bridge,
                      .usage = QStringLiteral("사용법: Pomibar --agent-bridge <소켓>")});
         t.push_back({.flag = QStringLiteral("--agent-plan")});
         t.push_back({.flag = QStringLiteral("--agent-browse")});
         t.push_back({.flag = QStringLiteral("--agent-run")});
-        t.push_back({.flag = QStringLiteral("--render-pack"), .find = Find::firstOccurrence, .kind = Kind::renderPack,
+        t.push_back({.flag = QStringLiteral("--render-pack"), .kind = Kind::renderPack,
                      .usage = QStringLiteral("사용법: Pomibar --render-pack <팩 폴더> <출력.png>"), .application = true,
                      .renderPack = renderPackMode});
-        t.push_back({.flag = QStringLiteral("--import-gpt-pet"), .find = Find::firstOccurrence, .kind = Kind::importPet,
+        t.push_back({.flag = QStringLiteral("--import-gpt-pet"), .kind = Kind::importPet,
                      .usage = QStringLiteral("사용법: Pomibar --import-gpt-pet <시트|펫 폴더|zip> <팩 폴더>"),
                      .application = true});
-        t.push_back({.flag = QStringLiteral("--export-gpt-pet"), .find = Find::firstOccurrence, .kind = Kind::exportPet,
+        t.push_back({.flag = QStringLiteral("--export-gpt-pet"), .kind = Kind::exportPet,
                      .usage = QStringLiteral("사용법: Pomibar --export-gpt-pet <id> <폴더>")});
-        t.push_back({.flag = QStringLiteral("--render-style"), .find = Find::firstOccurrence, .kind = Kind::renderStyle,
+        t.push_back({.flag = QStringLiteral("--render-style"), .kind = Kind::renderStyle,
                      .usage = QStringLiteral("사용법: Pomibar --render-style <출력.png>"), .application = true,
                      .renderStyle = [](const QString& output) { SpritePreview::renderStyles(output); }});
         t.push_back(runnerRow("--render-sticky", "qa.pomibar.sticky"));
@@ -703,8 +700,7 @@ template <class F> [[noreturn]] void runAndExit(F&& work)
 void runModes(const QStringList& args)
 {
     for (const Row& row : rows()) {
-        const bool found = row.find == Find::present ? present(args, row.flag) : firstIndex(args, row.flag).has_value();
-        if (found)
+        if (present(args, row.flag))
             runRow(row, args);
     }
 }
