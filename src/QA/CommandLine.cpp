@@ -590,15 +590,22 @@ int speedTestMode(const QStringList&)
     exitProcess(1);
 }
 
-template <class F> [[noreturn]] void runAndExit(F&& work)
+// A handler's result; whatever it throws ends the process with the failure
+// line instead of escaping the dispatch.
+template <class F> auto guarded(F&& work) -> decltype(work())
 {
     try {
-        work();
+        return work();
     } catch (const std::exception& error) {
         fail(describe(error));
     } catch (...) {
         fail(L(QStringLiteral("알 수 없는 오류가 났어요.")));
     }
+}
+
+template <class F> [[noreturn]] void runAndExit(F&& work)
+{
+    guarded(std::forward<F>(work));
     exitProcess(0);
 }
 
@@ -608,15 +615,7 @@ template <class F> [[noreturn]] void runAndExit(F&& work)
     case Kind::whole: {
         if (row.application)
             ensureApplication(!row.desktopSession);
-        int status = 1;
-        try {
-            status = row.whole(args);
-        } catch (const std::exception& error) {
-            fail(describe(error));
-        } catch (...) {
-            fail(L(QStringLiteral("알 수 없는 오류가 났어요.")));
-        }
-        exitProcess(status);
+        exitProcess(guarded([&] { return row.whole(args); }));
     }
     case Kind::check:
         runCheck(row, args);
@@ -624,7 +623,7 @@ template <class F> [[noreturn]] void runAndExit(F&& work)
         const auto socket = firstValueAfter(args, row.flag);
         if (!socket)
             usage(row.usage);
-        exitProcess(row.bridge(*socket));
+        exitProcess(guarded([&] { return row.bridge(*socket); }));
     }
     case Kind::renderPack: {
         const auto pack = firstValueAfter(args, row.flag, 1);
@@ -645,7 +644,7 @@ template <class F> [[noreturn]] void runAndExit(F&& work)
     case Kind::exportPet: {
         const auto id = firstValueAfter(args, row.flag, 1);
         const auto folder = firstValueAfter(args, row.flag, 2);
-        const QStringList ids = row.exportPet.exportables();
+        const QStringList ids = guarded([&] { return row.exportPet.exportables(); });
         if (!id || !folder || !ids.contains(*id))
             usage(row.usage + QStringLiteral("\nid: ") + ids.join(QLatin1Char(' ')));
         runFolder(*folder, [&](const QString& out) { writeOut(row.exportPet.exportTo(*id, out)); }, {});
