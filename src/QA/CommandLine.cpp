@@ -368,8 +368,6 @@ void applyQADefaults(const QStringList& args)
 
 namespace {
 
-enum class Find { present, firstOccurrence };
-
 enum class Kind {
     whole,         // the handler takes all arguments and decides the exit status
     check,         // a manifest check on a worker thread, optional folder
@@ -399,7 +397,6 @@ int notBuiltCheck(const std::optional<QString>&)
 // feature wires its row by setting the matching member.
 struct Row {
     QString flag{};
-    Find find = Find::present;
     Kind kind = Kind::whole;
     QString suite{};        // the throw-away settings suite of a runner mode
     QString usage{};        // the mode's own usage text
@@ -462,7 +459,7 @@ Row runnerRow(const char* flag, const char* suite = nullptr)
 
 Row makeCharacterRow(const char* flag, const char* option)
 {
-    Row row{.flag = QString::fromLatin1(flag), .find = Find::firstOccurrence, .kind = Kind::makeCharacter};
+    Row row{.flag = QString::fromLatin1(flag), .kind = Kind::makeCharacter};
     row.option = QString::fromLatin1(option);
     row.usage = makeCharacterUsage(row.flag, row.option);
     return row;
@@ -474,27 +471,27 @@ const std::vector<Row>& rows()
         std::vector<Row> t;
         t.push_back({.flag = QStringLiteral("--metrics-dump"), .whole = metricsDumpMode});
         t.push_back({.flag = QStringLiteral("--speed-test"), .application = true, .whole = speedTestMode});
-        t.push_back({.flag = QStringLiteral("--check-update"), .find = Find::firstOccurrence, .kind = Kind::check});
-        t.push_back({.flag = QStringLiteral("--check-sponsors"), .find = Find::firstOccurrence, .kind = Kind::check});
-        t.push_back({.flag = QStringLiteral("--check-season"), .find = Find::firstOccurrence, .kind = Kind::check});
+        t.push_back({.flag = QStringLiteral("--check-update"), .kind = Kind::check});
+        t.push_back({.flag = QStringLiteral("--check-sponsors"), .kind = Kind::check});
+        t.push_back({.flag = QStringLiteral("--check-season"), .kind = Kind::check});
         t.push_back({.flag = QStringLiteral("--enable-login-item"), .whole = loginItemMode});
         t.push_back({.flag = QStringLiteral("--cleaner-dry-run")});
         t.push_back({.flag = QStringLiteral("--security-scan")});
         t.push_back({.flag = QStringLiteral("--assistant-ask")});
-        t.push_back({.flag = QStringLiteral("--agent-bridge"), .find = Find::firstOccurrence, .kind = Kind::bridge,
+        t.push_back({.flag = QStringLiteral("--agent-bridge"), .kind = Kind::bridge,
                      .usage = QStringLiteral("사용법: Pomibar --agent-bridge <소켓>")});
         t.push_back({.flag = QStringLiteral("--agent-plan")});
         t.push_back({.flag = QStringLiteral("--agent-browse")});
         t.push_back({.flag = QStringLiteral("--agent-run")});
-        t.push_back({.flag = QStringLiteral("--render-pack"), .find = Find::firstOccurrence, .kind = Kind::renderPack,
+        t.push_back({.flag = QStringLiteral("--render-pack"), .kind = Kind::renderPack,
                      .usage = QStringLiteral("사용법: Pomibar --render-pack <팩 폴더> <출력.png>"), .application = true,
                      .renderPack = renderPackMode});
-        t.push_back({.flag = QStringLiteral("--import-gpt-pet"), .find = Find::firstOccurrence, .kind = Kind::importPet,
+        t.push_back({.flag = QStringLiteral("--import-gpt-pet"), .kind = Kind::importPet,
                      .usage = QStringLiteral("사용법: Pomibar --import-gpt-pet <시트|펫 폴더|zip> <팩 폴더>"),
                      .application = true});
-        t.push_back({.flag = QStringLiteral("--export-gpt-pet"), .find = Find::firstOccurrence, .kind = Kind::exportPet,
+        t.push_back({.flag = QStringLiteral("--export-gpt-pet"), .kind = Kind::exportPet,
                      .usage = QStringLiteral("사용법: Pomibar --export-gpt-pet <id> <폴더>")});
-        t.push_back({.flag = QStringLiteral("--render-style"), .find = Find::firstOccurrence, .kind = Kind::renderStyle,
+        t.push_back({.flag = QStringLiteral("--render-style"), .kind = Kind::renderStyle,
                      .usage = QStringLiteral("사용법: Pomibar --render-style <출력.png>"), .application = true,
                      .renderStyle = [](const QString& output) { SpritePreview::renderStyles(output); }});
         t.push_back(runnerRow("--render-sticky", "qa.pomibar.sticky"));
@@ -593,15 +590,22 @@ int speedTestMode(const QStringList&)
     exitProcess(1);
 }
 
-template <class F> [[noreturn]] void runAndExit(F&& work)
+// A handler's result; whatever it throws ends the process with the failure
+// line instead of escaping the dispatch.
+template <class F> auto guarded(F&& work) -> decltype(work())
 {
     try {
-        work();
+        return work();
     } catch (const std::exception& error) {
         fail(describe(error));
     } catch (...) {
         fail(L(QStringLiteral("알 수 없는 오류가 났어요.")));
     }
+}
+
+template <class F> [[noreturn]] void runAndExit(F&& work)
+{
+    guarded(std::forward<F>(work));
     exitProcess(0);
 }
 
@@ -611,15 +615,7 @@ template <class F> [[noreturn]] void runAndExit(F&& work)
     case Kind::whole: {
         if (row.application)
             ensureApplication(!row.desktopSession);
-        int status = 1;
-        try {
-            status = row.whole(args);
-        } catch (const std::exception& error) {
-            fail(describe(error));
-        } catch (...) {
-            fail(L(QStringLiteral("알 수 없는 오류가 났어요.")));
-        }
-        exitProcess(status);
+        exitProcess(guarded([&] { return row.whole(args); }));
     }
     case Kind::check:
         runCheck(row, args);
@@ -627,7 +623,7 @@ template <class F> [[noreturn]] void runAndExit(F&& work)
         const auto socket = firstValueAfter(args, row.flag);
         if (!socket)
             usage(row.usage);
-        exitProcess(row.bridge(*socket));
+        exitProcess(guarded([&] { return row.bridge(*socket); }));
     }
     case Kind::renderPack: {
         const auto pack = firstValueAfter(args, row.flag, 1);
@@ -648,7 +644,7 @@ template <class F> [[noreturn]] void runAndExit(F&& work)
     case Kind::exportPet: {
         const auto id = firstValueAfter(args, row.flag, 1);
         const auto folder = firstValueAfter(args, row.flag, 2);
-        const QStringList ids = row.exportPet.exportables();
+        const QStringList ids = guarded([&] { return row.exportPet.exportables(); });
         if (!id || !folder || !ids.contains(*id))
             usage(row.usage + QStringLiteral("\nid: ") + ids.join(QLatin1Char(' ')));
         runFolder(*folder, [&](const QString& out) { writeOut(row.exportPet.exportTo(*id, out)); }, {});
@@ -703,8 +699,7 @@ template <class F> [[noreturn]] void runAndExit(F&& work)
 void runModes(const QStringList& args)
 {
     for (const Row& row : rows()) {
-        const bool found = row.find == Find::present ? present(args, row.flag) : firstIndex(args, row.flag).has_value();
-        if (found)
+        if (present(args, row.flag))
             runRow(row, args);
     }
 }

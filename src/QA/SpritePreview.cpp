@@ -5,8 +5,6 @@
 #include "KivoCore/DogProfile.h"
 #include "KivoCore/DogRenderer.h"
 #include "KivoCore/Localization.h"
-#include "KivoCore/OriginalFrames.h"
-#include "KivoCore/OriginalInfo.h"
 #include "Models/AppDefaults.h"
 #include "Models/AppSettings.h"
 #include "Models/DefaultsStore.h"
@@ -61,13 +59,11 @@ const Frame* firstFrame(const Frames& frames, DogPose pose)
     return &frames[i].front();
 }
 
-// The pose frames of a built-in original, by id, as the art text gives them.
-std::optional<Frames> originalFrames(const QString& id)
+// The pose frames of the built-in tan cat; none when the catalogue lacks it.
+const Frames* tanCatFrames()
 {
-    for (const OriginalInfo& info : OriginalInfo::all())
-        if (info.id == id)
-            return OriginalFrames(info.json).poseRGBA;
-    return std::nullopt;
+    const auto cat = OriginalCharacterSet2::named(tanCatID);
+    return cat ? &cat->poseRGBA() : nullptr;
 }
 
 const DogPreset* presetNamed(const QString& id)
@@ -328,7 +324,7 @@ QImage icon(bool small)
     if (small) {
         actors.push_back({run, 19, 512, 680});
     } else {
-        const std::optional<Frames> cat = originalFrames(tanCatID);
+        const Frames* cat = tanCatFrames();
         const Frame* catWalk = cat ? firstFrame(*cat, DogPose::walk) : nullptr;
         actors.push_back({catWalk ? *catWalk : run, 13, 320, 450});
 
@@ -362,7 +358,7 @@ QImage styleReference()
     add(1, DogPose::walk);
     add(1, DogPose::lying);
     add(2, DogPose::walk);
-    if (const auto cat = originalFrames(tanCatID))
+    if (const Frames* cat = tanCatFrames())
         if (const Frame* walk = firstFrame(*cat, DogPose::walk))
             sprites.push_back(*walk);
 

@@ -51,6 +51,13 @@ public:
     virtual std::vector<std::vector<Picture>> extraVariants(ExtraMotion motion) const;
     // Speech lines of one take of an extra motion.
     virtual QStringList lines(ExtraMotion motion, int variant) const { return {}; }
+
+protected:
+    // The pose's entry of a list kept per pose; no frames past its end.
+    static std::vector<Picture> poseFrames(const std::vector<std::vector<Picture>>& poses, DogPose pose);
+    // The motion's entry; nothing when it has none.
+    static std::optional<std::vector<Picture>> extraFrames(const std::map<ExtraMotion, std::vector<Picture>>& extras,
+                                                           ExtraMotion motion);
 };
 
 // Characters are shared, never copied: catalogues, caches and views hold the

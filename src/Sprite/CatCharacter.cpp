@@ -47,18 +47,12 @@ const CatCharacter::Art& CatCharacter::art() const
 
 std::vector<Picture> CatCharacter::frames(DogPose pose) const
 {
-    const auto& poses = art().poses;
-    const size_t i = size_t(pose.rawValue());
-    return i < poses.size() ? poses[i] : std::vector<Picture>{};
+    return poseFrames(art().poses, pose);
 }
 
 std::optional<std::vector<Picture>> CatCharacter::framesForExtra(ExtraMotion motion) const
 {
-    const auto& extras = art().extras;
-    const auto it = extras.find(motion);
-    if (it == extras.end())
-        return std::nullopt;
-    return it->second;
+    return extraFrames(art().extras, motion);
 }
 
 QSizeF CatCharacter::imageSize() const

@@ -82,18 +82,12 @@ const std::map<ExtraMotion, std::vector<std::vector<Picture>>>& CharacterPack::t
 
 std::vector<Picture> CharacterPack::frames(DogPose pose) const
 {
-    const auto& poses = poseImages();
-    const size_t i = size_t(pose.rawValue());
-    return i < poses.size() ? poses[i] : std::vector<Picture>{};
+    return poseFrames(poseImages(), pose);
 }
 
 std::optional<std::vector<Picture>> CharacterPack::framesForExtra(ExtraMotion motion) const
 {
-    const auto& extras = extraImages();
-    const auto it = extras.find(motion);
-    if (it == extras.end())
-        return std::nullopt;
-    return it->second;
+    return extraFrames(extraImages(), motion);
 }
 
 QSizeF CharacterPack::imageSize() const

@@ -74,18 +74,12 @@ const std::map<ExtraMotion, std::vector<Picture>>& OriginalCharacterSet2::extraI
 
 std::vector<Picture> OriginalCharacterSet2::frames(DogPose pose) const
 {
-    const auto& poses = poseImages();
-    const size_t i = size_t(pose.rawValue());
-    return i < poses.size() ? poses[i] : std::vector<Picture>{};
+    return poseFrames(poseImages(), pose);
 }
 
 std::optional<std::vector<Picture>> OriginalCharacterSet2::framesForExtra(ExtraMotion motion) const
 {
-    const auto& extras = extraImages();
-    const auto it = extras.find(motion);
-    if (it == extras.end())
-        return std::nullopt;
-    return it->second;
+    return extraFrames(extraImages(), motion);
 }
 
 QSizeF OriginalCharacterSet2::imageSize() const

@@ -1,5 +1,6 @@
 #include "Sprite/Wardrobe.h"
 
+#include "KivoCore/CustomCharacter.h"
 #include "KivoCore/DogRenderer.h"
 #include "KivoCore/Localization.h"
 #include "KivoCore/RGBColor.h"
@@ -25,12 +26,24 @@ constexpr int64_t kMaxNudge = 8;
 // follow a bobbing head without jittering.
 constexpr int kSlack = 2;
 
-constexpr int kLargeWidth = 68;
-constexpr int kLargeHeight = 40;
-
 size_t bytesFor(int w, int h)
 {
     return (w > 0 && h > 0) ? size_t(w) * size_t(h) * 4 : 0;
+}
+
+struct Grid {
+    int w = 0, h = 0;
+};
+
+// The size of a raw frame, told by its byte count; none for a frame of any
+// other length (a damaged custom frame), which stays undressed.
+std::optional<Grid> gridOf(const Frame& frame)
+{
+    if (frame.size() == bytesFor(CustomCharacter::frameWidth, CustomCharacter::frameHeight))
+        return Grid{CustomCharacter::frameWidth, CustomCharacter::frameHeight};
+    if (frame.size() == bytesFor(SpriteCanvas::width, SpriteCanvas::height))
+        return Grid{SpriteCanvas::width, SpriteCanvas::height};
+    return std::nullopt;
 }
 
 int roundInt(double v)
@@ -71,14 +84,6 @@ std::optional<PixelColor> inkOf(QChar letter)
 {
     const char16_t u = letter.unicode();
     return u < 128 ? inkTable().ascii[u] : std::nullopt;
-}
-
-std::optional<Frame> dressed(const Frame& frame, const std::optional<Anchor>& anchor, const Outfit& outfit, int w,
-                             int h)
-{
-    if (!anchor)
-        return std::nullopt;
-    return composite(frame, overlay(frame, w, h, outfit, *anchor, w / 34));
 }
 
 // One art slot drawn into the layer on its reference line.
@@ -391,21 +396,14 @@ std::vector<Frames> dress(const std::vector<Frames>& groups, const std::optional
     const auto o = worn(outfit);
     if (!o)
         return groups;
-    const size_t small = bytesFor(34, 20);
-    const size_t large = bytesFor(kLargeWidth, kLargeHeight);
-
     std::vector<Frames> out;
     out.reserve(groups.size());
     for (const Frames& group : groups) {
         std::vector<std::optional<Anchor>> anchors;
         anchors.reserve(group.size());
         for (const Frame& f : group) {
-            if (f.size() == large)
-                anchors.push_back(anchor(f, kLargeWidth, kLargeHeight));
-            else if (f.size() == small)
-                anchors.push_back(anchor(f, 34, 20));
-            else
-                anchors.push_back(std::nullopt);
+            const auto grid = gridOf(f);
+            anchors.push_back(grid ? anchor(f, grid->w, grid->h) : std::nullopt);
         }
         anchors = steady(anchors, kSlack);
 
@@ -413,13 +411,12 @@ std::vector<Frames> dress(const std::vector<Frames>& groups, const std::optional
         dressedGroup.reserve(group.size());
         for (size_t i = 0; i < group.size(); ++i) {
             const Frame& f = group[i];
-            std::optional<Frame> d;
-            // A frame of neither size (a damaged custom frame) stays undressed.
-            if (f.size() == large)
-                d = dressed(f, anchors[i], *o, kLargeWidth, kLargeHeight);
-            else if (f.size() == small)
-                d = dressed(f, anchors[i], *o, 34, 20);
-            dressedGroup.push_back(d ? std::move(*d) : f);
+            const auto grid = gridOf(f);
+            if (grid && anchors[i])
+                dressedGroup.push_back(
+                    composite(f, overlay(f, grid->w, grid->h, *o, *anchors[i], grid->w / SpriteCanvas::width)));
+            else
+                dressedGroup.push_back(f);
         }
         out.push_back(std::move(dressedGroup));
     }
@@ -445,7 +442,7 @@ std::vector<Picture> dress(const std::vector<Picture>& images, const std::option
         buffers.push_back(std::move(b));
     }
     anchors = steady(anchors, kSlack);
-    const int unit = gridWidth / 34;
+    const int unit = gridWidth / SpriteCanvas::width;
 
     std::vector<Picture> out;
     out.reserve(images.size());

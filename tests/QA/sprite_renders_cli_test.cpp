@@ -638,7 +638,10 @@ TEST(RenderStyleSheet, StoredOutfitsDressTheirCharacters)
     // In the pixel-art rows the dressed cat differs only where the crown's ink
     // shows, and shows the cache's own dressed frame pixel for pixel.
     QSet<QRgb> crownInk;
-    for (const QString& line : Wardrobe::item(QStringLiteral("crown"))->art)
+    // The item is held while its rows are read: it is returned by value.
+    const auto crownItem = Wardrobe::item(QStringLiteral("crown"));
+    ASSERT_TRUE(crownItem);
+    for (const QString& line : crownItem->art)
         for (QChar letter : line)
             if (const auto it = Wardrobe::ink().find(letter); it != Wardrobe::ink().end())
                 crownInk.insert(qRgb(it->second.r, it->second.g, it->second.b));
