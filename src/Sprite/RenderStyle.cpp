@@ -6,6 +6,7 @@
 #include "Sprite/OriginalCatalog.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 namespace kivo {
@@ -108,42 +109,80 @@ std::vector<uint8_t> RenderStyle::pixelate(const std::vector<uint8_t>& rgba)
     return out;
 }
 
+namespace {
+
+uint32_t load(const uint8_t* row, int x)
+{
+    uint32_t v;
+    std::memcpy(&v, row + size_t(x) * 4, 4);
+    return v;
+}
+
+// Two neighbouring pixels at once.
+void storePair(uint8_t* row, int x, uint32_t left, uint32_t right)
+{
+    const uint32_t pair[2] = {left, right};
+    std::memcpy(row + size_t(x) * 4, pair, 8);
+}
+
+// One EPX pass of w x h pixels (w, h > 0, the input complete) into a 2w x 2h
+// buffer. Pixels compare as whole 32-bit words; the neighbours outside the
+// picture are the edge pixels themselves. The left and right neighbours slide
+// along the row, so every input pixel is read once per row it touches.
+void epxInto(const uint8_t* in, int w, int h, uint8_t* out)
+{
+    const size_t inRow = size_t(w) * 4;
+    const size_t outRow = inRow * 2;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* above = in + size_t(std::max(y - 1, 0)) * inRow;
+        const uint8_t* here = in + size_t(y) * inRow;
+        const uint8_t* below = in + size_t(std::min(y + 1, h - 1)) * inRow;
+        uint8_t* top = out + size_t(2 * y) * outRow;
+        uint8_t* bottom = top + outRow;
+        uint32_t p = load(here, 0);
+        uint32_t c = p;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t b = x + 1 < w ? load(here, x + 1) : p;
+            const uint32_t a = load(above, x);
+            const uint32_t d = load(below, x);
+            if (a == d && b == c) {
+                // Every corner rule needs a != d or b != c: flat areas and
+                // straight lines keep the pixel.
+                storePair(top, 2 * x, p, p);
+                storePair(bottom, 2 * x, p, p);
+            } else {
+                storePair(top, 2 * x, (c == a && c != d && a != b) ? a : p, (a == b && a != c && b != d) ? b : p);
+                storePair(bottom, 2 * x, (d == c && a != c && b != d) ? c : p, (b == d && c != d && a != b) ? d : p);
+            }
+            c = p;
+            p = b;
+        }
+    }
+}
+
+} // namespace
+
 RenderStyle::Rgba RenderStyle::epx(const std::vector<uint8_t>& rgba, int w, int h)
 {
     Rgba out;
     out.width = std::max(w, 0) * 2;
     out.height = std::max(h, 0) * 2;
-    out.bytes.assign(byteCount(out.width, out.height), 0);
-    if (w <= 0 || h <= 0 || rgba.size() < byteCount(w, h))
+    if (w <= 0 || h <= 0 || rgba.size() < byteCount(w, h)) {
+        out.bytes.assign(byteCount(out.width, out.height), 0);
         return out;
-
-    auto at = [&](int x, int y) {
-        uint32_t v;
-        std::memcpy(&v, rgba.data() + (size_t(y) * size_t(w) + size_t(x)) * 4, 4);
-        return v;
-    };
-    auto put = [&](int x, int y, uint32_t v) {
-        std::memcpy(out.bytes.data() + (size_t(y) * size_t(out.width) + size_t(x)) * 4, &v, 4);
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = at(x, y);
-            const uint32_t a = at(x, std::max(y - 1, 0));
-            const uint32_t b = at(std::min(x + 1, w - 1), y);
-            const uint32_t c = at(std::max(x - 1, 0), y);
-            const uint32_t d = at(x, std::min(y + 1, h - 1));
-            put(2 * x, 2 * y, (c == a && c != d && a != b) ? a : p);
-            put(2 * x + 1, 2 * y, (a == b && a != c && b != d) ? b : p);
-            put(2 * x, 2 * y + 1, (d == c && a != c && b != d) ? c : p);
-            put(2 * x + 1, 2 * y + 1, (b == d && c != d && a != b) ? d : p);
-        }
+    }
+    out.bytes.resize(byteCount(out.width, out.height));
+    epxInto(rgba.data(), w, h, out.bytes.data());
     return out;
 }
 
 RenderStyle::Rgba RenderStyle::doubled(const std::vector<uint8_t>& rgba, int w, int h)
 {
-    Rgba current{rgba, w, h};
-    while (current.width >= 1 && current.width < kDoubleBelow)
+    if (w < 1 || w >= kDoubleBelow)
+        return Rgba{rgba, w, h};
+    // Each pass reads the one before; the input itself is never copied.
+    Rgba current = epx(rgba, w, h);
+    while (current.width < kDoubleBelow)
         current = epx(current.bytes, current.width, current.height);
     return current;
 }
