@@ -6,6 +6,7 @@
 #include "Models/AppSettings.h"
 #include "Sprite/BarArtImages.h"
 #include "Sprite/CustomSpriteServices.h"
+#include "Sprite/SmoothArt.h"
 #include "Sprite/SpriteLook.h"
 #include "Sprite/Wardrobe.h"
 
@@ -188,8 +189,7 @@ Picture DogSpriteCache::picture(const std::vector<uint8_t>& frame, RenderStyle s
     const int h = int(frame.size() / 4 / size_t(w));
 
     if (style == RenderStyle::illustration) {
-        const RenderStyle::Rgba big = RenderStyle::doubled(frame, w, h);
-        const Picture art = BarArt::smooth(DogRenderer::cgImage(big.bytes, big.width, big.height, true));
+        const Picture art = BarArt::smooth(SmoothArt::doubled(frame, w, h));
         return scaled(art, pixelSize_, true);
     }
 

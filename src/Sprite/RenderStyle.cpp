@@ -4,6 +4,7 @@
 #include "KivoCore/Localization.h"
 #include "Sprite/BarArtImages.h"
 #include "Sprite/OriginalCatalog.h"
+#include "Sprite/SmoothArt.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -12,9 +13,6 @@
 namespace kivo {
 
 namespace {
-
-// Art is doubled until it is at least this wide: eight times the art canvas.
-constexpr int kDoubleBelow = 272;
 
 // A smooth-drawn frame is pixelated at double density.
 constexpr int kPixelWidth = 68;
@@ -109,59 +107,6 @@ std::vector<uint8_t> RenderStyle::pixelate(const std::vector<uint8_t>& rgba)
     return out;
 }
 
-namespace {
-
-uint32_t load(const uint8_t* row, int x)
-{
-    uint32_t v;
-    std::memcpy(&v, row + size_t(x) * 4, 4);
-    return v;
-}
-
-// Two neighbouring pixels at once.
-void storePair(uint8_t* row, int x, uint32_t left, uint32_t right)
-{
-    const uint32_t pair[2] = {left, right};
-    std::memcpy(row + size_t(x) * 4, pair, 8);
-}
-
-// One EPX pass of w x h pixels (w, h > 0, the input complete) into a 2w x 2h
-// buffer. Pixels compare as whole 32-bit words; the neighbours outside the
-// picture are the edge pixels themselves. The left and right neighbours slide
-// along the row, so every input pixel is read once per row it touches.
-void epxInto(const uint8_t* in, int w, int h, uint8_t* out)
-{
-    const size_t inRow = size_t(w) * 4;
-    const size_t outRow = inRow * 2;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* above = in + size_t(std::max(y - 1, 0)) * inRow;
-        const uint8_t* here = in + size_t(y) * inRow;
-        const uint8_t* below = in + size_t(std::min(y + 1, h - 1)) * inRow;
-        uint8_t* top = out + size_t(2 * y) * outRow;
-        uint8_t* bottom = top + outRow;
-        uint32_t p = load(here, 0);
-        uint32_t c = p;
-        for (int x = 0; x < w; ++x) {
-            const uint32_t b = x + 1 < w ? load(here, x + 1) : p;
-            const uint32_t a = load(above, x);
-            const uint32_t d = load(below, x);
-            if (a == d && b == c) {
-                // Every corner rule needs a != d or b != c: flat areas and
-                // straight lines keep the pixel.
-                storePair(top, 2 * x, p, p);
-                storePair(bottom, 2 * x, p, p);
-            } else {
-                storePair(top, 2 * x, (c == a && c != d && a != b) ? a : p, (a == b && a != c && b != d) ? b : p);
-                storePair(bottom, 2 * x, (d == c && a != c && b != d) ? c : p, (b == d && c != d && a != b) ? d : p);
-            }
-            c = p;
-            p = b;
-        }
-    }
-}
-
-} // namespace
-
 RenderStyle::Rgba RenderStyle::epx(const std::vector<uint8_t>& rgba, int w, int h)
 {
     Rgba out;
@@ -172,17 +117,17 @@ RenderStyle::Rgba RenderStyle::epx(const std::vector<uint8_t>& rgba, int w, int 
         return out;
     }
     out.bytes.resize(byteCount(out.width, out.height));
-    epxInto(rgba.data(), w, h, out.bytes.data());
+    SmoothArt::epx(rgba.data(), w, h, out.bytes.data());
     return out;
 }
 
 RenderStyle::Rgba RenderStyle::doubled(const std::vector<uint8_t>& rgba, int w, int h)
 {
-    if (w < 1 || w >= kDoubleBelow)
+    if (w < 1 || w >= SmoothArt::doubleBelow)
         return Rgba{rgba, w, h};
     // Each pass reads the one before; the input itself is never copied.
     Rgba current = epx(rgba, w, h);
-    while (current.width < kDoubleBelow)
+    while (current.width < SmoothArt::doubleBelow)
         current = epx(current.bytes, current.width, current.height);
     return current;
 }
@@ -208,8 +153,7 @@ Picture RenderStyle::restyle(const Picture& image, bool drawnSmooth, int density
         const auto light = raster(image, width, height, false, false);
         const auto dark = raster(image, width, height, false, true);
         auto smoothed = [&](const std::vector<uint8_t>& bytes) {
-            const Rgba big = doubled(bytes, width, height);
-            return BarArt::smooth(DogRenderer::cgImage(big.bytes, big.width, big.height, true));
+            return BarArt::smooth(SmoothArt::doubled(bytes, width, height));
         };
         const Picture result = smoothed(light);
         if (dark == light)

@@ -5,8 +5,9 @@
 #include "KivoCore/DogRenderer.h"
 #include "Sprite/BarArtImages.h"
 #include "Sprite/RenderStyle.h"
+#include "Sprite/SmoothArt.h"
 
-#include <QPainter>
+#include <QColorSpace>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -89,6 +90,33 @@ TEST(SmoothingPaths, EpxMatchesThePixelByPixelRule)
     while (expected.width < 272)
         expected = plainEpx(expected.bytes, expected.width, expected.height);
     EXPECT_EQ(RenderStyle::doubled(art, 34, 20), expected);
+}
+
+TEST(SmoothingPaths, DoubledImageIsTheDoubledBytes)
+{
+    // Direct passes for art under 272 wide; the plain path for art already
+    // wide enough, without rows, or short of bytes (a clear picture).
+    struct Case {
+        int w, h;
+        size_t bytes;
+    };
+    unsigned seed = 40;
+    for (const Case c : {Case{34, 20, 34 * 20 * 4}, Case{1, 3, 12}, Case{271, 2, 271 * 2 * 4}, Case{136, 80, 136 * 80 * 4},
+                         Case{272, 4, 272 * 4 * 4}, Case{34, 0, 0}, Case{34, 20, 100}, Case{0, 5, 0}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + std::to_string(c.bytes));
+        Bytes art = blotches(c.w, std::max(c.h, 1), seed++);
+        art.resize(c.bytes);
+        const RenderStyle::Rgba big = RenderStyle::doubled(art, c.w, c.h);
+        const QImage expected = DogRenderer::cgImage(big.bytes, big.width, big.height, true);
+        const QImage image = SmoothArt::doubled(art, c.w, c.h);
+        EXPECT_EQ(image, expected);
+        EXPECT_EQ(image.isNull(), expected.isNull());
+        if (!image.isNull()) {
+            EXPECT_EQ(image.format(), QImage::Format_RGBA8888_Premultiplied);
+            EXPECT_EQ(image.colorSpace(), expected.colorSpace());
+            EXPECT_EQ(image.text(QStringLiteral("interpolate")), QStringLiteral("true"));
+        }
+    }
 }
 
 TEST(SmoothingPaths, SmoothReductionsAreTheDownsampledArt)
