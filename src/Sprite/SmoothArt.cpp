@@ -8,6 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kivo::SmoothArt {
 
 namespace {
@@ -34,8 +38,7 @@ void storePair(uint8_t* row, int x, uint32_t left, uint32_t right)
 void epx(const uint8_t* in, int w, int h, uint8_t* out)
 {
     // Pixels compare as whole 32-bit words; the neighbours outside the picture
-    // are the edge pixels themselves. The left and right neighbours slide
-    // along the row, so each pixel is loaded once per row that reads it.
+    // are the edge pixels themselves.
     const size_t inRow = size_t(w) * 4;
     const size_t outRow = inRow * 2;
     for (int y = 0; y < h; ++y) {
@@ -44,24 +47,46 @@ void epx(const uint8_t* in, int w, int h, uint8_t* out)
         const uint8_t* below = in + size_t(std::min(y + 1, h - 1)) * inRow;
         uint8_t* top = out + size_t(2 * y) * outRow;
         uint8_t* bottom = top + outRow;
-        uint32_t p = load(here, 0);
-        uint32_t c = p;
-        for (int x = 0; x < w; ++x) {
-            const uint32_t b = x + 1 < w ? load(here, x + 1) : p;
+        auto one = [&](int x) {
+            const uint32_t p = load(here, x);
             const uint32_t a = load(above, x);
+            const uint32_t b = load(here, std::min(x + 1, w - 1));
+            const uint32_t c = load(here, std::max(x - 1, 0));
             const uint32_t d = load(below, x);
-            if (a == d && b == c) {
-                // Every corner rule needs a != d or b != c: flat areas and
-                // straight lines keep the pixel.
-                storePair(top, 2 * x, p, p);
-                storePair(bottom, 2 * x, p, p);
-            } else {
-                storePair(top, 2 * x, (c == a && c != d && a != b) ? a : p, (a == b && a != c && b != d) ? b : p);
-                storePair(bottom, 2 * x, (d == c && a != c && b != d) ? c : p, (b == d && c != d && a != b) ? d : p);
-            }
-            c = p;
-            p = b;
+            storePair(top, 2 * x, (c == a && c != d && a != b) ? a : p, (a == b && a != c && b != d) ? b : p);
+            storePair(bottom, 2 * x, (d == c && a != c && b != d) ? c : p, (b == d && c != d && a != b) ? d : p);
+        };
+        one(0);
+        int x = 1;
+#if defined(__SSE2__)
+        // Four pixels at a time wherever both side neighbours are inside the
+        // row; each rule becomes a mask choosing between a neighbour and the pixel.
+        for (; x + 4 < w; x += 4) {
+            auto at = [](const uint8_t* row, int i) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + size_t(i) * 4));
+            };
+            const __m128i p = at(here, x), a = at(above, x), b = at(here, x + 1), c = at(here, x - 1), d = at(below, x);
+            const __m128i ca = _mm_cmpeq_epi32(c, a), cd = _mm_cmpeq_epi32(c, d);
+            const __m128i ab = _mm_cmpeq_epi32(a, b), bd = _mm_cmpeq_epi32(b, d);
+            const __m128i notCdAb = _mm_or_si128(cd, ab), notCaBd = _mm_or_si128(ca, bd);
+            auto pick = [&](__m128i mask, __m128i v) {
+                return _mm_or_si128(_mm_and_si128(mask, v), _mm_andnot_si128(mask, p));
+            };
+            const __m128i topLeft = pick(_mm_andnot_si128(notCdAb, ca), a);
+            const __m128i topRight = pick(_mm_andnot_si128(notCaBd, ab), b);
+            const __m128i bottomLeft = pick(_mm_andnot_si128(notCaBd, cd), c);
+            const __m128i bottomRight = pick(_mm_andnot_si128(notCdAb, bd), d);
+            auto put = [](uint8_t* row, int i, __m128i v) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + size_t(i) * 4), v);
+            };
+            put(top, 2 * x, _mm_unpacklo_epi32(topLeft, topRight));
+            put(top, 2 * x + 4, _mm_unpackhi_epi32(topLeft, topRight));
+            put(bottom, 2 * x, _mm_unpacklo_epi32(bottomLeft, bottomRight));
+            put(bottom, 2 * x + 4, _mm_unpackhi_epi32(bottomLeft, bottomRight));
         }
+#endif
+        for (; x < w; ++x)
+            one(x);
     }
 }
 
