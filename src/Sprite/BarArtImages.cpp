@@ -116,9 +116,8 @@ Picture image(const std::vector<uint8_t>& rgba, int width, int height)
         if (f <= 8)
             scales.push_back(8);
         for (int s : scales) {
-            // Only sizes a bitmap can be made for; the art is never smoothed here.
-            if (!DogRenderer::context(SpriteCanvas::width * s, SpriteCanvas::height * s))
-                continue;
+            // The art is never smoothed here; a bitmap that cannot be made is
+            // left out.
             QImage rep = Picture::resampled(art, QSize(SpriteCanvas::width * s, SpriteCanvas::height * s), false);
             if (!rep.isNull())
                 reps.push_back(rep);

@@ -1,6 +1,6 @@
-// The illustration style's pixel work checked against plain, obviously right
-// forms of it: EPX pixel by pixel with clamped neighbours, and every smooth
-// reduction against the shared step-by-step downsample.
+// The sprite pixel work checked against plain, obviously right forms of it:
+// EPX pixel by pixel with clamped neighbours, every smooth reduction against
+// the shared step-by-step downsample, nearest-neighbour pixel by pixel.
 #include "KivoCore/BarArt.h"
 #include "KivoCore/DogRenderer.h"
 #include "Sprite/BarArtImages.h"
@@ -146,4 +146,25 @@ TEST(SmoothingPaths, SmoothReductionsAreTheDownsampledArt)
     ASSERT_EQ(p.representations().size(), 3u);
     EXPECT_EQ(p.representations()[0], *BarArt::downsample(argb, 34, 20));
     EXPECT_EQ(p.representations()[1], *BarArt::downsample(argb, 68, 40));
+}
+
+TEST(SmoothingPaths, NearestResamplingTakesThePixelUnderEachCentre)
+{
+    const QImage source = noise(5, 3, 11);
+    // Whole factors (each way on its own), uneven ones and reductions.
+    for (const QSize size : {QSize(10, 6), QSize(40, 24), QSize(15, 3), QSize(5, 9), QSize(7, 4), QSize(3, 2), QSize(12, 5)}) {
+        const QImage out = Picture::resampled(source, size, false);
+        ASSERT_EQ(out.size(), size);
+        ASSERT_EQ(out.format(), QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const int sx = (2 * x + 1) * 5 / (2 * size.width());
+                const int sy = (2 * y + 1) * 3 / (2 * size.height());
+                const auto word = [](const QImage& image, int px, int py) {
+                    return reinterpret_cast<const uint32_t*>(image.constScanLine(py))[px];
+                };
+                ASSERT_EQ(word(out, x, y), word(source, sx, sy)) << size.width() << "x" << size.height() << " at " << x
+                                                                 << "," << y;
+            }
+    }
 }
