@@ -15,10 +15,10 @@ constexpr QImage::Format kFormat = QImage::Format_RGBA8888_Premultiplied;
 
 // Every 2 x 2 block of premultiplied pixels averaged per channel, rounded
 // down: the pixels Qt's area-averaging smooth scaling gives for an exact
-// halving, made several times faster. Channels are summed two at a time in the
-// 16-bit lanes of a word (four bytes sum to at most 1020, never carrying into
-// the next lane); a 64-bit word holds a pixel pair, so one add covers both
-// rows of a column.
+// halving, made several times faster. Channels are summed in the 16-bit lanes
+// of a word (four bytes sum to at most 1020, never carrying into the next
+// lane): a 64-bit word holds a block's two pixels of one row, so one add sums
+// the block's columns and adding the word's halves finishes the block.
 void halve(const QImage& source, QImage& target)
 {
     constexpr uint64_t kEven = 0x00FF00FF00FF00FFull;

@@ -101,14 +101,11 @@ QImage doubled(const std::vector<uint8_t>& rgba, int w, int h)
     const int height = passes > 0 && h > 0 && h <= (INT32_MAX >> passes) ? h << passes : 0;
     const bool direct = passes > 0 && height > 0 && qint64(width) * height <= kDirectPixels
                         && rgba.size() >= size_t(w) * size_t(h) * 4;
-    if (!direct) {
+    QImage image;
+    if (direct)
+        image = QImage(width, height, QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull() || image.bytesPerLine() != qsizetype(width) * 4) {
         // Art already wide enough, empty, short of bytes or of no sane size.
-        const RenderStyle::Rgba big = RenderStyle::doubled(rgba, w, h);
-        return DogRenderer::cgImage(big.bytes, big.width, big.height, true);
-    }
-
-    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
-    if (image.isNull()) {
         const RenderStyle::Rgba big = RenderStyle::doubled(rgba, w, h);
         return DogRenderer::cgImage(big.bytes, big.width, big.height, true);
     }
