@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -126,6 +127,11 @@ BENCHMARK(buildCache)
 
 int main(int argc, char** argv)
 {
+    // Fixed allocator thresholds: glibc's adaptive ones move with the sizes
+    // freed before, so a case could otherwise cost up to ten times more
+    // depending on the cases run ahead of it (heap trimming and regrowth).
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

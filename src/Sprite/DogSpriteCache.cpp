@@ -6,6 +6,7 @@
 #include "Models/AppSettings.h"
 #include "Sprite/BarArtImages.h"
 #include "Sprite/CustomSpriteServices.h"
+#include "Sprite/SmoothArt.h"
 #include "Sprite/SpriteLook.h"
 #include "Sprite/Wardrobe.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace kivo {
 
@@ -80,6 +82,39 @@ Picture multiResolution(const QImage& base, QSizeF size, const std::vector<doubl
         }
     }
     return Picture(size, std::move(reps), false);
+}
+
+// The procedural dog's raw frames and extras of one profile.
+struct ProfileArt {
+    DogProfile profile;
+    DogSpriteCache::PoseFrames poses;
+    std::map<ExtraMotion, std::vector<std::vector<uint8_t>>> extras;
+};
+
+// Drawing the dog is the larger part of a pixel-style cache, and one look is
+// cached for several components and pixel sizes in a row; the art of the few
+// profiles drawn last is kept. The profile decides every pixel, so a kept
+// entry is exactly what drawing again would give.
+std::shared_ptr<const ProfileArt> profileArt(const DogProfile& profile)
+{
+    constexpr size_t kKept = 4;
+    static std::mutex mutex;
+    static std::vector<std::shared_ptr<const ProfileArt>> kept;
+    // The name compares as exact text here: no two spellings share an entry.
+    auto same = [&](const ProfileArt& art) { return art.profile.name == profile.name && art.profile == profile; };
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& art : kept)
+            if (same(*art))
+                return art;
+    }
+    auto art = std::make_shared<const ProfileArt>(
+        ProfileArt{profile, DogRenderer::frames(profile), DogExtras::byMotion(profile)});
+    std::lock_guard lock(mutex);
+    if (kept.size() >= kKept)
+        kept.erase(kept.begin());
+    kept.push_back(art);
+    return art;
 }
 
 } // namespace
@@ -154,8 +189,7 @@ Picture DogSpriteCache::picture(const std::vector<uint8_t>& frame, RenderStyle s
     const int h = int(frame.size() / 4 / size_t(w));
 
     if (style == RenderStyle::illustration) {
-        const RenderStyle::Rgba big = RenderStyle::doubled(frame, w, h);
-        const Picture art = BarArt::smooth(DogRenderer::cgImage(big.bytes, big.width, big.height, true));
+        const Picture art = BarArt::smooth(SmoothArt::doubled(frame, w, h));
         return scaled(art, pixelSize_, true);
     }
 
@@ -179,7 +213,8 @@ void DogSpriteCache::buildProfile(const DogProfile& profile, const std::optional
     // draws smooth here.
     smooth_ = style == RenderStyle::illustration;
 
-    const PoseFrames poses = Wardrobe::dress(custom ? *custom : DogRenderer::frames(profile), outfit);
+    const auto art = custom ? nullptr : profileArt(profile);
+    const PoseFrames poses = Wardrobe::dress(custom ? *custom : art->poses, outfit);
     for (const auto& group : poses) {
         std::vector<Picture> pictures;
         pictures.reserve(group.size());
@@ -191,7 +226,7 @@ void DogSpriteCache::buildProfile(const DogProfile& profile, const std::optional
 
     if (custom)
         return;
-    for (const auto& [motion, frames] : DogExtras::byMotion(profile)) {
+    for (const auto& [motion, frames] : art->extras) {
         if (frames.empty())
             continue;
         const auto dressed = Wardrobe::dress({frames}, outfit);

@@ -3,6 +3,7 @@
 #include <QColorSpace>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -157,6 +158,22 @@ QImage Picture::resampled(const QImage& source, QSize size, bool smooth)
     out.setColorSpace(QColorSpace::SRgb);
     const int sw = src.width(), sh = src.height();
     const int tw = size.width(), th = size.height();
+    if (tw % sw == 0 && th % sh == 0) {
+        // A whole factor: the pixel under each target centre is the one whose
+        // block the target lies in, so each source row is spread once and the
+        // block's other rows are copies of it.
+        const int kx = tw / sw, ky = th / sh;
+        const size_t rowBytes = size_t(tw) * 4;
+        for (int y = 0; y < sh; ++y) {
+            const auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
+            auto* first = reinterpret_cast<uint32_t*>(out.scanLine(y * ky));
+            for (int x = 0; x < sw; ++x)
+                std::fill_n(first + size_t(x) * size_t(kx), kx, in[x]);
+            for (int j = 1; j < ky; ++j)
+                std::memcpy(out.scanLine(y * ky + j), first, rowBytes);
+        }
+        return out;
+    }
     std::vector<int> columns(static_cast<size_t>(tw));
     for (int x = 0; x < tw; ++x)
         columns[size_t(x)] = int((int64_t(2 * x + 1) * sw) / (int64_t(2) * tw));

@@ -4,16 +4,15 @@
 #include "KivoCore/Localization.h"
 #include "Sprite/BarArtImages.h"
 #include "Sprite/OriginalCatalog.h"
+#include "Sprite/SmoothArt.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 namespace kivo {
 
 namespace {
-
-// Art is doubled until it is at least this wide: eight times the art canvas.
-constexpr int kDoubleBelow = 272;
 
 // A smooth-drawn frame is pixelated at double density.
 constexpr int kPixelWidth = 68;
@@ -113,37 +112,22 @@ RenderStyle::Rgba RenderStyle::epx(const std::vector<uint8_t>& rgba, int w, int 
     Rgba out;
     out.width = std::max(w, 0) * 2;
     out.height = std::max(h, 0) * 2;
-    out.bytes.assign(byteCount(out.width, out.height), 0);
-    if (w <= 0 || h <= 0 || rgba.size() < byteCount(w, h))
+    if (w <= 0 || h <= 0 || rgba.size() < byteCount(w, h)) {
+        out.bytes.assign(byteCount(out.width, out.height), 0);
         return out;
-
-    auto at = [&](int x, int y) {
-        uint32_t v;
-        std::memcpy(&v, rgba.data() + (size_t(y) * size_t(w) + size_t(x)) * 4, 4);
-        return v;
-    };
-    auto put = [&](int x, int y, uint32_t v) {
-        std::memcpy(out.bytes.data() + (size_t(y) * size_t(out.width) + size_t(x)) * 4, &v, 4);
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = at(x, y);
-            const uint32_t a = at(x, std::max(y - 1, 0));
-            const uint32_t b = at(std::min(x + 1, w - 1), y);
-            const uint32_t c = at(std::max(x - 1, 0), y);
-            const uint32_t d = at(x, std::min(y + 1, h - 1));
-            put(2 * x, 2 * y, (c == a && c != d && a != b) ? a : p);
-            put(2 * x + 1, 2 * y, (a == b && a != c && b != d) ? b : p);
-            put(2 * x, 2 * y + 1, (d == c && a != c && b != d) ? c : p);
-            put(2 * x + 1, 2 * y + 1, (b == d && c != d && a != b) ? d : p);
-        }
+    }
+    out.bytes.resize(byteCount(out.width, out.height));
+    SmoothArt::epx(rgba.data(), w, h, out.bytes.data());
     return out;
 }
 
 RenderStyle::Rgba RenderStyle::doubled(const std::vector<uint8_t>& rgba, int w, int h)
 {
-    Rgba current{rgba, w, h};
-    while (current.width >= 1 && current.width < kDoubleBelow)
+    if (w < 1 || w >= SmoothArt::doubleBelow)
+        return Rgba{rgba, w, h};
+    // Each pass reads the one before; the input itself is never copied.
+    Rgba current = epx(rgba, w, h);
+    while (current.width < SmoothArt::doubleBelow)
         current = epx(current.bytes, current.width, current.height);
     return current;
 }
@@ -169,8 +153,7 @@ Picture RenderStyle::restyle(const Picture& image, bool drawnSmooth, int density
         const auto light = raster(image, width, height, false, false);
         const auto dark = raster(image, width, height, false, true);
         auto smoothed = [&](const std::vector<uint8_t>& bytes) {
-            const Rgba big = doubled(bytes, width, height);
-            return BarArt::smooth(DogRenderer::cgImage(big.bytes, big.width, big.height, true));
+            return BarArt::smooth(SmoothArt::doubled(bytes, width, height));
         };
         const Picture result = smoothed(light);
         if (dark == light)
