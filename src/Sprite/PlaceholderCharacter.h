@@ -20,8 +20,9 @@ public:
     const QString& look() const { return look_; }
 
     // The pose's frames of the dog preset named by look() (the default dog when
-    // no preset has that id), drawn afresh on every call at pixel size 1 as
-    // pixel art with no outfit.
+    // no preset has that id), drawn at pixel size 1 as pixel art with no
+    // outfit; the poses of the look drawn last are kept, since a cache asks for
+    // all seven in a row.
     std::vector<Picture> frames(DogPose pose) const override;
     // Placeholders have no extra motions.
     std::optional<std::vector<Picture>> framesForExtra(ExtraMotion) const override { return std::nullopt; }
