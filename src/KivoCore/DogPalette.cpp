@@ -1,15 +1,13 @@
 #include "KivoCore/DogPalette.h"
 
+#include "KivoCore/ColorSpace.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace kivo {
 
 namespace {
-
-struct HSV {
-    double h = 0, s = 0, v = 0;
-};
 
 // Channel value to a byte: nearest, halves away from zero, clamped.
 uint8_t toByte(double x)
@@ -20,55 +18,7 @@ uint8_t toByte(double x)
     return r >= 255 ? 255 : uint8_t(r);
 }
 
-HSV toHSV(const RGBColor& c)
-{
-    const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
-    const double mx = std::max({r, g, b});
-    const double mn = std::min({r, g, b});
-    const double spread = mx - mn;
-    HSV out;
-    out.v = mx;
-    out.s = mx > 0 ? spread / mx : 0;
-    if (spread > 0) {
-        double h;
-        if (mx == r)
-            h = (g - b) / spread;
-        else if (mx == g)
-            h = (b - r) / spread + 2;
-        else
-            h = (r - g) / spread + 4;
-        h /= 6;
-        if (h < 0)
-            h += 1;
-        out.h = h;
-    }
-    return out;
-}
-
-PixelColor fromHSV(double h, double s, double v)
-{
-    s = std::clamp(s, 0.0, 1.0);
-    v = std::clamp(v, 0.0, 1.0);
-    h = std::fmod(h, 1.0);
-    if (h < 0)
-        h += 1;
-    const double h6 = h * 6;
-    const double sector = std::floor(h6);
-    const double f = h6 - sector;
-    const double p = v * (1 - s);
-    const double q = v * (1 - s * f);
-    const double t = v * (1 - s * (1 - f));
-    double r, g, b;
-    switch (int(sector) % 6) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
-    }
-    return PixelColor(toByte(r * 255), toByte(g * 255), toByte(b * 255));
-}
+PixelColor fromHSV(double h, double s, double v) { return PixelColor(ColorSpace::fromHSV(h, s, v)); }
 
 bool isOpen(ArtPart p) { return p == ArtPart::none || p == ArtPart::outline || p == ArtPart::fx; }
 
@@ -100,14 +50,14 @@ PixelColor DogPalette::mix(const PixelColor& a, const PixelColor& b, double t)
 
 PixelColor DogPalette::shaded(const RGBColor& c, double f)
 {
-    const HSV x = toHSV(c);
+    const ColorSpace::HSV x = ColorSpace::toHSV(c);
     const double s = x.s > 0.05 ? std::min(1.0, x.s * (1 + 0.4 * (1 - f)) + 0.3 * (1 - f)) : x.s;
     return fromHSV(x.h, s, x.v * f);
 }
 
 PixelColor DogPalette::lit(const RGBColor& c)
 {
-    const HSV x = toHSV(c);
+    const ColorSpace::HSV x = ColorSpace::toHSV(c);
     if (x.v < 0.35)
         return fromHSV(x.h, x.s, x.v + 0.14);
     return fromHSV(x.h, x.s * 0.8, std::min(1.0, x.v * 1.08 + 0.05));
@@ -126,7 +76,7 @@ DogPalette::DogPalette(const DogProfile& profile)
 {
     const RGBColor B = profile.baseColor;
     const RGBColor S = profile.secondaryColor;
-    const HSV hb = toHSV(B);
+    const ColorSpace::HSV hb = ColorSpace::toHSV(B);
     const PixelColor white(255, 255, 255);
 
     base = PixelColor(B);

@@ -1,5 +1,7 @@
 #include "Sprite/CharacterColors.h"
 
+#include "KivoCore/ColorSpace.h"
+
 #include "KivoCore/Json.h"
 #include "KivoCore/Localization.h"
 #include "KivoCore/Text.h"
@@ -12,65 +14,6 @@ namespace kivo::CharacterColors {
 
 namespace {
 
-// Hue in turns (0 for a grey), saturation and brightness, each 0...1.
-struct HSB {
-    double h = 0, s = 0, b = 0;
-};
-
-HSB toHSB(const RGBColor& c)
-{
-    const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
-    const double mx = std::max({r, g, b});
-    const double mn = std::min({r, g, b});
-    const double spread = mx - mn;
-    HSB out;
-    out.b = mx;
-    out.s = mx > 0 ? spread / mx : 0;
-    if (spread > 0) {
-        double h;
-        if (mx == r)
-            h = (g - b) / spread;
-        else if (mx == g)
-            h = (b - r) / spread + 2;
-        else
-            h = (r - g) / spread + 4;
-        h /= 6;
-        out.h = h < 0 ? h + 1 : h;
-    }
-    return out;
-}
-
-// Nearest byte, halves away from zero, clamped.
-uint8_t toByte(double x)
-{
-    const double r = std::round(x * 255);
-    if (!(r > 0))
-        return 0;
-    return r >= 255 ? 255 : uint8_t(r);
-}
-
-RGBColor fromHSB(double h, double s, double v)
-{
-    s = std::clamp(s, 0.0, 1.0);
-    v = std::clamp(v, 0.0, 1.0);
-    h -= std::floor(h);
-    const double h6 = h * 6;
-    const double sector = std::floor(h6);
-    const double f = h6 - sector;
-    const double p = v * (1 - s);
-    const double q = v * (1 - s * f);
-    const double t = v * (1 - s * (1 - f));
-    double r, g, b;
-    switch (int(sector) % 6) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
-    }
-    return RGBColor(toByte(r), toByte(g), toByte(b));
-}
 
 struct KeptOriginal {
     QString key;
@@ -119,20 +62,20 @@ PaletteCharacter::Palette palette(const PaletteCharacter::Palette& source, const
         const auto anchorText = source.find(part.keys.front());
         if (anchorText == source.end())
             continue;
-        const HSB c = toHSB(chosen->second);
-        const HSB a = toHSB(RGBColor::fromHex(anchorText->second));
+        const ColorSpace::HSV c = ColorSpace::toHSV(chosen->second);
+        const ColorSpace::HSV a = ColorSpace::toHSV(RGBColor::fromHex(anchorText->second));
         for (const QString& key : part.keys) {
             const auto text = source.find(key);
             if (text == source.end())
                 continue;
-            const HSB k = toHSB(RGBColor::fromHex(text->second));
+            const ColorSpace::HSV k = ColorSpace::toHSV(RGBColor::fromHex(text->second));
             double h = k.h - a.h + c.h;
             h -= std::floor(h);
             // Ratios keep shading keys proportionally darker or paler; a grey or
             // near-black anchor has no ratio to speak of, so it shifts instead.
             const double s = std::clamp(a.s > 0.04 ? k.s * c.s / a.s : k.s - a.s + c.s, 0.0, 1.0);
-            const double b = std::clamp(a.b > 0.02 ? k.b * c.b / a.b : k.b - a.b + c.b, 0.0, 1.0);
-            out[key] = fromHSB(h, s, b).hex();
+            const double b = std::clamp(a.v > 0.02 ? k.v * c.v / a.v : k.v - a.v + c.v, 0.0, 1.0);
+            out[key] = ColorSpace::fromHSV(h, s, b).hex();
         }
     }
     return out;
