@@ -6,18 +6,6 @@ namespace kivo {
 
 namespace {
 
-bool optionalText(const Json::Value& object, const char* key, std::optional<QString>& out)
-{
-    out.reset();
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return true;
-    if (!it->is_string())
-        return false;
-    out = QString::fromStdString(it->get<std::string>());
-    return true;
-}
-
 std::optional<std::map<QString, RGBColor>> colorMap(const Json::Value& v)
 {
     if (!v.is_object())
@@ -113,12 +101,12 @@ std::optional<FriendLook> FriendLook::fromJson(const Json::Value& value)
         return std::nullopt;
     FriendLook look;
     look.character = *character;
-    const bool ok = optionalText(value, "id", look.id)
+    const bool ok = Json::optionalText(value, "id", look.id)
         && Json::optionalMember(value, "profile", look.profile, [](const Json::Value& v) { return DogProfile::fromJson(v); })
         && Json::optionalMember(value, "colors", look.colors, colorMap)
         && Json::optionalMember(value, "cat", look.cat, [](const Json::Value& v) { return CatProfile::fromJson(v); })
         && Json::optionalMember(value, "outfit", look.outfit, [](const Json::Value& v) { return Outfit::fromJson(v); })
-        && optionalText(value, "seat", look.seat);
+        && Json::optionalText(value, "seat", look.seat);
     if (!ok)
         return std::nullopt;
     return look;

@@ -208,4 +208,13 @@ std::optional<bool> boolean(const Value& object, const char* key)
     return it->get<bool>();
 }
 
+bool optionalText(const Value& object, const char* key, std::optional<QString>& out)
+{
+    return optionalMember(object, key, out, [](const Value& v) -> std::optional<QString> {
+        if (!v.is_string())
+            return std::nullopt;
+        return QString::fromStdString(v.get<std::string>());
+    });
+}
+
 } // namespace kivo::Json

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -47,5 +48,9 @@ bool optionalMember(const Value& object, const char* key, std::optional<T>& out,
     out = std::move(*value);
     return true;
 }
+
+// An optional text member: true when missing, null or a string; false when
+// it holds another kind.
+bool optionalText(const Value& object, const char* key, std::optional<QString>& out);
 
 } // namespace kivo::Json

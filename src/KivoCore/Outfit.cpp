@@ -2,23 +2,6 @@
 
 namespace kivo {
 
-namespace {
-
-// Reads an optional text member: false when it is present with another kind.
-bool optionalText(const Json::Value& object, const char* key, std::optional<QString>& out)
-{
-    out.reset();
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return true;
-    if (!it->is_string())
-        return false;
-    out = QString::fromStdString(it->get<std::string>());
-    return true;
-}
-
-} // namespace
-
 Json::Value OutfitNudge::toJson() const
 {
     Json::Value v = Json::Value::object();
@@ -67,8 +50,8 @@ std::optional<Outfit> Outfit::fromJson(const Json::Value& value)
     if (!value.is_object())
         return std::nullopt;
     Outfit o;
-    if (!optionalText(value, "head", o.head) || !optionalText(value, "eyes", o.eyes)
-        || !optionalText(value, "neck", o.neck) || !optionalText(value, "shirt", o.shirt))
+    if (!Json::optionalText(value, "head", o.head) || !Json::optionalText(value, "eyes", o.eyes)
+        || !Json::optionalText(value, "neck", o.neck) || !Json::optionalText(value, "shirt", o.shirt))
         return std::nullopt;
     const auto it = value.find("nudges");
     if (it != value.end() && !it->is_null()) {
